@@ -1,0 +1,14 @@
+#pragma once
+
+#include "ImageFileHandler.h"
+
+// Writes images through the codec libraries of the installed encoders (JPEG, TIFF, GIF and
+// the bitmap format). The encoder comes from the path's last three characters ("jpg", "tif",
+// "bmp", "gif", in any case); kind 2 forces JPEG for 8- and 24-bit images whatever the
+// extension. The file appears complete or not at all: a failed save leaves the target as it
+// was and no temporary file behind.
+class CCodecFileHandler : public CImageFileHandler
+{
+public:
+    int Save(const CDibImage& image, const std::string& path, SaveFlags flags) override;
+};
