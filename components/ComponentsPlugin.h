@@ -1,0 +1,5 @@
+#pragma once
+
+// Registers the program's own always-present elements (the "Zoom InOut" stage) as a static
+// plug-in. Call after gst_init; later calls return the first call's result.
+bool RegisterComponents();

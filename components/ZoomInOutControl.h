@@ -1,0 +1,23 @@
+#pragma once
+
+#include "GstOwners.h"
+#include "IZoomInOut.h"
+
+#include <memory>
+
+// IZoomInOut over a "Zoom InOut" element, through its "zoom-factor" property. Holds its own
+// reference to the element, so it stays valid after the element left its pipeline.
+class CZoomInOutControl final : public IZoomInOut
+{
+public:
+    // The control of pElement, or null when the element offers no zoom factor.
+    static std::unique_ptr<IZoomInOut> FromElement(GstElement* pElement);
+
+    int SetZoomFactor(double dFactor) override;
+    int GetZoomFactor(double* pFactor) override;
+
+private:
+    explicit CZoomInOutControl(GstElement* pElement);
+
+    CGstElementPtr m_pElement;
+};

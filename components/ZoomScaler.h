@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// Bilinear magnifier of a BGR picture (3 bytes a pixel, rows top-down) about its centre:
+// the output keeps the input's size and shows 1/factor of it enlarged, or, below 1.0, the
+// whole picture reduced and centred on black. Not thread-safe: one streaming thread uses it.
+class CZoomScaler
+{
+public:
+    // Recomputes the sampling tables when the size or the factor changed; cheap otherwise.
+    void Prepare(int nWidth, int nHeight, double dFactor);
+
+    // Draws the zoomed picture of pSource into pTarget; both are the prepared size.
+    void Scale(const uint8_t* pSource, int nSourceStride, uint8_t* pTarget, int nTargetStride);
+
+private:
+    // Where the output pixels of one axis sample the source: the output range [m_nFirst,
+    // m_nEnd) lies on the picture (the rest is black), each one at source index m_index[i]
+    // blended with its successor by m_weight[i] / 256.
+    struct CAxis
+    {
+        int m_nFirst = 0;
+        int m_nEnd = 0;
+        std::vector<int32_t> m_index;
+        std::vector<int32_t> m_next; // successor's index: m_index[i] + 1, or itself at weight 0
+        std::vector<uint16_t> m_weight;
+
+        void Build(int nLength, double dFactor);
+    };
+
+    // Horizontal pass over one source row into 16-bit values scaled by 256.
+    void FilterRow(const uint8_t* pRow, uint16_t* pOut) const;
+    // The filtered source row nRow, computed at most once a frame; keeps the row nKeep cached.
+    const uint16_t* CachedRow(int nRow, int nKeep, const uint8_t* pSource, int nSourceStride);
+
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+    double m_dFactor = 0.0;
+    CAxis m_columns;
+    CAxis m_rows;
+    std::vector<int32_t> m_columnOffset; // byte offsets of m_columns' source pixels
+    std::vector<int32_t> m_columnStep;   // 3, or 0 where the successor is the pixel itself
+    std::vector<uint16_t> m_cache[2];
+    int m_nCachedRow[2] = {-1, -1};
+};
