@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QDialog>
+
+// Look and place shared by the camera dialogs: modal, owned by the given window, its
+// top-left corner at (30, 30) in that window, and text large enough for low vision.
+class CCaptureDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int MinimumPointSize = 16;
+
+    CCaptureDialog(QWidget* pOwner, const QString& strTitle);
+
+protected:
+    void showEvent(QShowEvent* pEvent) override;
+};

@@ -1,0 +1,731 @@
+#include "CaptureEngine.h"
+
+#include "AppUtility.h"
+#include "CaptureFormat.h"
+#include "ComponentsPlugin.h"
+#include "DeviceCatalogue.h"
+#include "DevicePropertyDialog.h"
+#include "DibImage.h"
+#include "FormatPropertyDialog.h"
+#include "GLibOwners.h"
+#include "GraphEvents.h"
+#include "ThresholdControlContract.h"
+#include "VideoPlacement.h"
+#include "ZoomInOutControl.h"
+#include "ZoomInOutElement.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace
+{
+constexpr const char* VideoCaptureName = "Video Capture";
+constexpr const char* AudioCaptureName = "Audio Capture";
+constexpr const char* CaptureFormatName = "Capture Format";
+constexpr const char* ThresholdName = "ThresholdRGB24";
+constexpr const char* ZoomName = "Zoom InOut";
+
+constexpr double ZoomStep = 0.25;
+constexpr double ZoomLargest = 8.0;
+constexpr double ZoomNone = 1.0;
+constexpr double ZoomContrast = 1.1;
+constexpr int ThresholdModeLast = 2;
+
+constexpr int SnapshotDpi = 300;
+constexpr SaveFlags SnapshotFlags = 0x020000F0;    // JPEG, quality value 240
+
+// The threshold plug-in lives beside the program and is never linked: make its folder
+// known to the registry once, and the program's own stages registered.
+void LoadPlugins()
+{
+    static const bool bLoaded = [] {
+        const std::string folder = CAppUtility().GetAppFolder();
+        if (!folder.empty())
+            gst_registry_scan_path(gst_registry_get(), folder.c_str());
+        return RegisterComponents();
+    }();
+    (void)bLoaded;
+}
+
+// The camera's source element and a caps filter that holds its format, in one bin: the
+// format belongs to the camera and survives rebuilding the chain behind it.
+CGstElementPtr MakeVideoCaptureBin(GstDevice* pDevice, CGstElementPtr& pFormatFilter)
+{
+    CGstElementPtr pSource = OwnGstObject(gst_device_create_element(pDevice, nullptr));
+    CGstElementPtr pFilter = MakeElement("capsfilter", CaptureFormatName);
+    if (!pSource || !pFilter)
+        return {};
+    CGstElementPtr pBin = OwnGstObject(gst_bin_new(VideoCaptureName));
+    gst_bin_add_many(GST_BIN(pBin.get()), pSource.get(), pFilter.get(), nullptr);
+    const CGstObjectPtr<GstPad> pFilterOutput(gst_element_get_static_pad(pFilter.get(), "src"));
+    if (!gst_element_link(pSource.get(), pFilter.get())
+        || !gst_element_add_pad(pBin.get(), gst_ghost_pad_new("src", pFilterOutput.get())))
+        return {};
+    pFormatFilter = std::move(pFilter);
+    return pBin;
+}
+
+bool IsLostDeviceError(const GError* pError)
+{
+    if (pError->domain != GST_RESOURCE_ERROR)
+        return false;
+    switch (pError->code)
+    {
+    case GST_RESOURCE_ERROR_NOT_FOUND:
+    case GST_RESOURCE_ERROR_READ:
+    case GST_RESOURCE_ERROR_OPEN_READ:
+    case GST_RESOURCE_ERROR_OPEN_READ_WRITE:
+    case GST_RESOURCE_ERROR_FAILED:
+        return true;
+    default:
+        return false;
+    }
+}
+}
+
+CCaptureEngine::CCaptureEngine() = default;
+
+CCaptureEngine::~CCaptureEngine()
+{
+    ReleaseGraph();
+}
+
+// ---- Device catalogue ------------------------------------------------------------------
+
+int CCaptureEngine::Enumerate(const char* deviceClass, CDeviceLists& lists)
+{
+    lists.displayNames.clear();
+    lists.friendlyNames.clear();
+    const std::vector<CCaptureDevice> devices = CDeviceCatalogue::Enumerate(deviceClass);
+    for (const CCaptureDevice& device : devices)
+    {
+        lists.displayNames.append(device.strDisplayName);
+        lists.friendlyNames.append(device.strFriendlyName);
+    }
+    return static_cast<int>(devices.size());
+}
+
+int CCaptureEngine::EnumVideoDevices()
+{
+    m_nVideoCount = Enumerate(CDeviceCatalogue::VideoClass, m_videoDevices);
+    return m_nVideoCount;
+}
+
+int CCaptureEngine::EnumAudioDevices()
+{
+    m_nAudioCount = Enumerate(CDeviceCatalogue::AudioClass, m_audioDevices);
+    return m_nAudioCount;
+}
+
+int CCaptureEngine::GetDeviceName(const CDeviceLists& lists, int nIndex, QString& strDisplayName,
+                                  QString& strFriendlyName)
+{
+    if (nIndex < 0 || nIndex >= lists.displayNames.size())
+        return 0;
+    strDisplayName = lists.displayNames.at(nIndex);
+    strFriendlyName = lists.friendlyNames.at(nIndex);
+    return 1;
+}
+
+int CCaptureEngine::GetVideoDeviceName(int nIndex, QString& strDisplayName, QString& strFriendlyName) const
+{
+    return GetDeviceName(m_videoDevices, nIndex, strDisplayName, strFriendlyName);
+}
+
+int CCaptureEngine::GetAudioDeviceName(int nIndex, QString& strDisplayName, QString& strFriendlyName) const
+{
+    return GetDeviceName(m_audioDevices, nIndex, strDisplayName, strFriendlyName);
+}
+
+int CCaptureEngine::FindVideoDevice(const QString& strDisplayName) const
+{
+    return static_cast<int>(m_videoDevices.displayNames.indexOf(strDisplayName));
+}
+
+int CCaptureEngine::GetCurrentVideoDevice() const
+{
+    return FindVideoDevice(m_strCurrentDisplayName);
+}
+
+int CCaptureEngine::HasVideoDevice() const
+{
+    return m_strCurrentDisplayName.isEmpty() ? 0 : 1;
+}
+
+int CCaptureEngine::BindDevice(const char* deviceClass, int nIndex, int nCount, const CDeviceLists& lists,
+                               CGstObjectPtr<GstDevice>& pMoniker)
+{
+    if (nIndex < 0 || nIndex >= nCount || nIndex >= lists.displayNames.size())
+        return CaptureFailed;
+    const QString& strWanted = lists.displayNames.at(nIndex);
+    // A fresh walk: a device that went away since the enumeration is not bound.
+    for (CCaptureDevice& device : CDeviceCatalogue::Enumerate(deviceClass))
+    {
+        if (device.strDisplayName.compare(strWanted, Qt::CaseInsensitive) == 0)
+        {
+            pMoniker = std::move(device.pDevice);
+            return CaptureOk;
+        }
+    }
+    return CaptureFailed;
+}
+
+int CCaptureEngine::AddToGraph(GstElement* pElement)
+{
+    if (!m_pGraph || !pElement)
+        return CaptureNoObject;
+    return gst_bin_add(GST_BIN(m_pGraph.get()), pElement) ? CaptureOk : CaptureAddFailed;
+}
+
+void CCaptureEngine::TakeOutOfGraph(CGstElementPtr& pElement)
+{
+    if (pElement)
+    {
+        // A source left behind would keep its device open and stream into nothing.
+        gst_element_set_state(pElement.get(), GST_STATE_NULL);
+        if (m_pGraph && GST_OBJECT_PARENT(pElement.get()) == GST_OBJECT(m_pGraph.get()))
+            gst_bin_remove(GST_BIN(m_pGraph.get()), pElement.get());
+    }
+    pElement.reset();
+}
+
+int CCaptureEngine::SelectVideoDevice(int nIndex)
+{
+    if (EnumVideoDevices() <= 0)
+        return CaptureFailed;
+    RemoveDownstream(m_pVideoCapture.get());
+    TakeOutOfGraph(m_pVideoCapture);
+    m_pCaptureFormat.reset();
+    if (BindDevice(CDeviceCatalogue::VideoClass, nIndex, m_nVideoCount, m_videoDevices, m_pVideoMoniker) != CaptureOk)
+        return CaptureFailed;
+    m_pVideoCapture = MakeVideoCaptureBin(m_pVideoMoniker.get(), m_pCaptureFormat);
+    const int nResult = AddToGraph(m_pVideoCapture.get());
+    if (nResult != CaptureOk)
+    {
+        m_pVideoCapture.reset();
+        m_pCaptureFormat.reset();
+        return nResult;
+    }
+    m_bDeviceLostSent = false;
+    ApplyRgb24Format();
+    GetVideoDeviceName(nIndex, m_strCurrentDisplayName, m_strCurrentFriendlyName);
+    return nResult;
+}
+
+int CCaptureEngine::SelectAudioDevice(int nIndex)
+{
+    if (EnumAudioDevices() <= 0)
+        return CaptureFailed;
+    TakeOutOfGraph(m_pAudioCapture);
+    if (BindDevice(CDeviceCatalogue::AudioClass, nIndex, m_nAudioCount, m_audioDevices, m_pAudioMoniker) != CaptureOk)
+        return CaptureFailed;
+    m_pAudioCapture = OwnGstObject(gst_device_create_element(m_pAudioMoniker.get(), AudioCaptureName));
+    const int nResult = AddToGraph(m_pAudioCapture.get());
+    if (nResult != CaptureOk)
+    {
+        m_pAudioCapture.reset();
+        return nResult;
+    }
+    m_nAudioIndex = nIndex;
+    return nResult;
+}
+
+int CCaptureEngine::GetCaptureFormat(int& nWidth, int& nHeight, std::int32_t& nFrameTime) const
+{
+    if (!m_pCaptureFormat || !m_pVideoMoniker)
+        return 0;
+    GstCaps* pChosen = nullptr;
+    g_object_get(m_pCaptureFormat.get(), "caps", &pChosen, nullptr);
+    CGstCapsPtr pCaps(pChosen);
+    if (!pCaps || gst_caps_is_any(pCaps.get()))
+    {
+        // Nothing chosen yet: the camera's own format.
+        const CGstCapsPtr pDeviceCaps(gst_device_get_caps(m_pVideoMoniker.get()));
+        pCaps = CCaptureFormats::Default(pDeviceCaps.get());
+    }
+    CCaptureFormat format;
+    if (!CCaptureFormats::Read(pCaps.get(), format))
+        return 0;
+    nWidth = format.nWidth;
+    nHeight = format.nHeight;
+    nFrameTime = format.nFrameTime;
+    return 1;
+}
+
+int CCaptureEngine::SetCaptureFormat(int nWidth, int nHeight, std::int32_t nFrameTime)
+{
+    if (!m_pCaptureFormat || !m_pVideoMoniker)
+        return 1;
+    const CGstCapsPtr pDeviceCaps(gst_device_get_caps(m_pVideoMoniker.get()));
+    const CGstCapsPtr pCaps = CCaptureFormats::Choose(pDeviceCaps.get(), nWidth, nHeight, nFrameTime);
+    if (pCaps)
+        g_object_set(m_pCaptureFormat.get(), "caps", pCaps.get(), nullptr);
+    return 1;
+}
+
+int CCaptureEngine::ApplyRgb24Format()
+{
+    int nWidth = 0;
+    int nHeight = 0;
+    std::int32_t nFrameTime = 0;
+    GetCaptureFormat(nWidth, nHeight, nFrameTime);
+    return SetCaptureFormat(nWidth, nHeight, nFrameTime);
+}
+
+int CCaptureEngine::ShowDevicePropertyPages(QWidget* pOwner)
+{
+    if (!m_pVideoCapture || !m_pCaptureFormat)
+        return CaptureFailed;
+    // The camera's source is the element in front of the format filter.
+    const CGstObjectPtr<GstPad> pFormatInput(gst_element_get_static_pad(m_pCaptureFormat.get(), "sink"));
+    const CGstObjectPtr<GstPad> pSourceOutput(pFormatInput ? gst_pad_get_peer(pFormatInput.get()) : nullptr);
+    const CGstElementPtr pSource(pSourceOutput ? gst_pad_get_parent_element(pSourceOutput.get()) : nullptr);
+    if (!pSource)
+        return CaptureFailed;
+    std::unique_ptr<ICameraControls> pControls = OpenCameraControls(m_pVideoMoniker.get(), pSource.get());
+    if (!pControls || pControls->List().empty())
+        return CaptureNoControls;
+    CDevicePropertyDialog dialog(*pControls, m_strCurrentFriendlyName, pOwner);
+    dialog.exec();
+    return CaptureOk;
+}
+
+int CCaptureEngine::ShowFormatPropertyPages(QWidget* pOwner)
+{
+    if (!m_pVideoMoniker || !m_pCaptureFormat)
+        return CaptureNoControls;
+    const CGstCapsPtr pDeviceCaps(gst_device_get_caps(m_pVideoMoniker.get()));
+    const std::vector<CCaptureFormat> offered = CCaptureFormats::Offered(pDeviceCaps.get());
+    if (offered.empty())
+        return CaptureNoControls;
+    CCaptureFormat current;
+    GetCaptureFormat(current.nWidth, current.nHeight, current.nFrameTime);
+    CFormatPropertyDialog dialog(offered, current, pOwner);
+    if (dialog.exec() == QDialog::Accepted)
+    {
+        const CCaptureFormat chosen = dialog.GetChosenFormat();
+        SetCaptureFormat(chosen.nWidth, chosen.nHeight, chosen.nFrameTime);
+    }
+    return CaptureOk;
+}
+
+int CCaptureEngine::ReconfigureFormat(QWidget* pOwner)
+{
+    Stop();
+    m_pMediaControl.reset();
+    ReleaseVideoWindow();
+    m_pGrabber.reset();
+    RemoveDownstream(m_pVideoCapture.get());
+    ShowFormatPropertyPages(pOwner);
+    if (!m_pGraph)
+        return CaptureNoObject;
+    m_pVideoWindow = new CVideoWindow;
+    m_pMediaControl.reset(static_cast<GstElement*>(gst_object_ref(m_pGraph.get())));
+    BuildPreview();
+    PlaceVideoWindow(m_pVideoOwner, CVideoPlacement::KeepMode);
+    Run();
+    return CaptureOk;
+}
+
+// ---- Preview ---------------------------------------------------------------------------
+
+void CCaptureEngine::CreateGraph()
+{
+    LoadPlugins();
+    if (m_pGraph)
+        gst_element_set_state(m_pGraph.get(), GST_STATE_NULL);
+    m_pMediaEvents.reset();
+    m_pGraph = OwnGstObject(gst_pipeline_new("graph"));
+    if (!m_pGraph)
+        return;
+    ReleaseVideoWindow();
+    m_pVideoWindow = new CVideoWindow;
+    m_bVideoHidden = false;
+    m_pMediaControl.reset(static_cast<GstElement*>(gst_object_ref(m_pGraph.get())));
+    const CGstBusPtr pBus(gst_pipeline_get_bus(GST_PIPELINE(m_pGraph.get())));
+    m_pMediaEvents = std::make_unique<CGraphEventQueue>(pBus.get(), [this] { RequestGraphNotify(); });
+}
+
+void CCaptureEngine::ConnectCameraTo(GstElement* pTarget)
+{
+    // The chain hands BGR to the threshold stage whatever the camera sends.
+    GstCaps* pChosen = nullptr;
+    g_object_get(m_pCaptureFormat.get(), "caps", &pChosen, nullptr);
+    const CGstCapsPtr pCaps(pChosen);
+    CCaptureFormat format;
+    const bool bCompressed = CCaptureFormats::Read(pCaps.get(), format) && format.bCompressed;
+    std::vector<GstElement*> chain{m_pVideoCapture.get()};
+    CGstElementPtr pDecoder = bCompressed ? MakeElement("jpegdec", "Decoder") : CGstElementPtr();
+    CGstElementPtr pConverter = MakeElement("videoconvert", "Converter");
+    for (GstElement* pConverterStage : {pDecoder.get(), pConverter.get()})
+    {
+        if (pConverterStage && AddToGraph(pConverterStage) == CaptureOk)
+            chain.push_back(pConverterStage);
+    }
+    chain.push_back(pTarget);
+    for (size_t i = 0; i + 1 < chain.size(); ++i)
+        gst_element_link(chain[i], chain[i + 1]);
+}
+
+int CCaptureEngine::BuildPreview()
+{
+    m_pGrabber = std::make_unique<CFrameGrabber>([this] {
+        QMetaObject::invokeMethod(&m_notifier, [this] { RepaintVideo(); }, Qt::QueuedConnection);
+    });
+    if (AddToGraph(m_pGrabber->GetElement()) != CaptureOk)
+        return CaptureFailed;
+
+    m_pThresholdFilter = MakeElement(ThresholdFactoryName, ThresholdName);
+    if (AddToGraph(m_pThresholdFilter.get()) != CaptureOk)
+        return CaptureFailed;
+    m_pThresholdControl = CThresholdControl::FromElement(m_pThresholdFilter.get());
+
+    m_pZoomFilter = MakeElement(kZoomInOutFactoryName, ZoomName);
+    if (AddToGraph(m_pZoomFilter.get()) != CaptureOk)
+        return CaptureFailed;
+    m_pZoomControl = CZoomInOutControl::FromElement(m_pZoomFilter.get());
+
+    if (m_pVideoCapture)
+        ConnectCameraTo(m_pThresholdFilter.get());
+    gst_element_link(m_pThresholdFilter.get(), m_pZoomFilter.get());
+    if (!gst_element_link(m_pZoomFilter.get(), m_pGrabber->GetElement()))
+        return CaptureLinkFailed;
+    if (m_pVideoWindow)
+        m_pVideoWindow->SetFrameStore(m_pGrabber->GetStore());
+    return CaptureOk;
+}
+
+int CCaptureEngine::PlaceVideoWindow(QWidget* pHost, int nMode)
+{
+    if (!pHost)
+        return CaptureFailed;
+    m_pVideoOwner = pHost;
+    if (!m_pVideoWindow)
+        return CaptureFailed;
+    if (nMode >= 0)
+        m_nPlacementMode = nMode;
+    if (m_pVideoWindow->parentWidget() != pHost)
+        m_pVideoWindow->setParent(pHost);
+    int nWidth = 0;
+    int nHeight = 0;
+    std::int32_t nFrameTime = 0;
+    if (!GetCaptureFormat(nWidth, nHeight, nFrameTime))
+        return CaptureFailed;
+    const std::optional<QRect> place = CVideoPlacement::Compute(m_nPlacementMode, pHost->width(), pHost->height(),
+                                                                nWidth, nHeight, pHost->mapToGlobal(QPoint(0, 0)).x());
+    if (place)
+        m_pVideoWindow->setGeometry(*place);
+    m_pVideoWindow->setVisible(!m_bVideoHidden);
+    return CaptureOk;
+}
+
+int CCaptureEngine::SetState(GstState state)
+{
+    if (!m_pMediaControl)
+        return 0;
+    return gst_element_set_state(m_pMediaControl.get(), state) == GST_STATE_CHANGE_FAILURE ? CaptureStateRefused
+                                                                                            : CaptureOk;
+}
+
+int CCaptureEngine::Run()
+{
+    return SetState(GST_STATE_PLAYING);
+}
+
+int CCaptureEngine::Pause()
+{
+    return SetState(GST_STATE_PAUSED);
+}
+
+int CCaptureEngine::Stop()
+{
+    // Ready, not null: the camera stays open, so that the next Run starts at once.
+    return SetState(GST_STATE_READY);
+}
+
+int CCaptureEngine::SetVideoHidden(bool bHidden)
+{
+    if (!m_pVideoWindow)
+        return 0;
+    m_bVideoHidden = bHidden;
+    // Without a host the window would appear as a window of its own.
+    m_pVideoWindow->setVisible(!bHidden && m_pVideoWindow->parentWidget());
+    return CaptureOk;
+}
+
+int CCaptureEngine::SetEventWindow(QObject* pWindow)
+{
+    if (!m_pMediaEvents)
+        return CaptureNoObject;
+    m_pEventWindow = pWindow;
+    return CaptureOk;
+}
+
+int CCaptureEngine::ClearEventWindow()
+{
+    m_pEventWindow = nullptr;
+    return 0;
+}
+
+void CCaptureEngine::RequestGraphNotify()
+{
+    QMetaObject::invokeMethod(
+        &m_notifier,
+        [this] {
+            if (m_pEventWindow)
+            {
+                QEvent event(GraphNotifyMessage);
+                QCoreApplication::sendEvent(m_pEventWindow, &event);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void CCaptureEngine::RepaintVideo()
+{
+    if (m_pVideoWindow)
+        m_pVideoWindow->update();
+}
+
+bool CCaptureEngine::IsDeviceLost(GstMessage* pMessage)
+{
+    if (GST_MESSAGE_TYPE(pMessage) != GST_MESSAGE_ERROR || !m_pVideoCapture || m_bDeviceLostSent)
+        return false;
+    GstObject* pSource = GST_MESSAGE_SRC(pMessage);
+    GstObject* pCamera = GST_OBJECT(m_pVideoCapture.get());
+    if (pSource != pCamera && !gst_object_has_as_ancestor(pSource, pCamera))
+        return false;
+    GError* pError = nullptr;
+    gst_message_parse_error(pMessage, &pError, nullptr);
+    const CGErrorPtr error(pError);
+    // One report per camera: a removed camera often posts more than one error.
+    m_bDeviceLostSent = IsLostDeviceError(pError);
+    return m_bDeviceLostSent;
+}
+
+int CCaptureEngine::HandleGraphEvents(QObject* pWindow)
+{
+    if (!m_pMediaEvents)
+        return CaptureNoObject;
+    // The receiver of DeviceLostMessage may release the pipeline: look again every time.
+    while (m_pMediaEvents)
+    {
+        const CGstMessagePtr pMessage = m_pMediaEvents->Pop();
+        if (!pMessage)
+            break;
+        if (IsDeviceLost(pMessage.get()) && pWindow)
+        {
+            QEvent event(DeviceLostMessage);
+            QCoreApplication::sendEvent(pWindow, &event);
+        }
+    }
+    return CaptureOk;
+}
+
+void CCaptureEngine::RemoveDownstream(GstElement* pFilter)
+{
+    if (!pFilter)
+        return;
+    struct CLink
+    {
+        CGstObjectPtr<GstPad> pOutput;
+        CGstObjectPtr<GstPad> pInput;
+        CGstElementPtr pDownstream;
+    };
+    std::vector<CLink> links;
+    gst_element_foreach_src_pad(
+        pFilter,
+        [](GstElement*, GstPad* pPad, gpointer pData) -> gboolean {
+            CGstObjectPtr<GstPad> pPeer(gst_pad_get_peer(pPad));
+            if (!pPeer)
+                return TRUE;
+            CGstElementPtr pOwner(gst_pad_get_parent_element(pPeer.get()));
+            if (!pOwner)
+                return FALSE;
+            static_cast<std::vector<CLink>*>(pData)->push_back(
+                {ShareGstObject(pPad), std::move(pPeer), std::move(pOwner)});
+            return TRUE;
+        },
+        &links);
+    for (CLink& link : links)
+    {
+        RemoveDownstream(link.pDownstream.get());
+        gst_pad_unlink(link.pOutput.get(), link.pInput.get());
+        gst_element_set_state(link.pDownstream.get(), GST_STATE_NULL);
+        const CGstObjectPtr<GstObject> pParent(gst_object_get_parent(GST_OBJECT(link.pDownstream.get())));
+        if (pParent && GST_IS_BIN(pParent.get()))
+            gst_bin_remove(GST_BIN(pParent.get()), link.pDownstream.get());
+    }
+}
+
+int CCaptureEngine::RemoveCaptureChains()
+{
+    RemoveDownstream(m_pVideoCapture.get());
+    RemoveDownstream(m_pAudioCapture.get());
+    return 0;
+}
+
+void CCaptureEngine::ReleaseVideoWindow()
+{
+    if (m_pVideoWindow)
+    {
+        m_pVideoWindow->hide();
+        m_pVideoWindow->setParent(nullptr);
+        delete m_pVideoWindow.data();
+    }
+    m_pVideoWindow = nullptr;
+}
+
+int CCaptureEngine::ReleaseGraph()
+{
+    SetVideoHidden(true);
+    ClearEventWindow();
+    ReleaseVideoWindow();
+    if (m_pGraph)
+        gst_element_set_state(m_pGraph.get(), GST_STATE_NULL);
+    m_pMediaControl.reset();
+    RemoveDownstream(m_pVideoCapture.get());
+
+    m_pGrabber.reset();
+    m_pVideoCapture.reset();
+    m_pCaptureFormat.reset();
+    m_pMediaEvents.reset();
+    m_pGraph.reset();
+
+    m_pFileWriter.reset();
+    m_pAudioCapture.reset();
+    m_pZoomFilter.reset();
+    m_pVideoMoniker.reset();
+    m_pAudioMoniker.reset();
+
+    m_videoDevices = {};
+    m_audioDevices = {};
+    m_strCurrentDisplayName.clear();
+    m_strCurrentFriendlyName.clear();
+    return 1;
+}
+
+// ---- Zoom and threshold ----------------------------------------------------------------
+
+double CCaptureEngine::GetZoom()
+{
+    if (m_pZoomControl)
+        m_pZoomControl->GetZoomFactor(&m_dZoom);
+    return m_dZoom;
+}
+
+int CCaptureEngine::ZoomIn()
+{
+    if (!m_pZoomControl)
+        return 0;
+    m_pZoomControl->GetZoomFactor(&m_dZoom);
+    if (m_dZoom >= ZoomLargest)
+        return 0;
+    m_dZoom += ZoomStep;
+    m_pZoomControl->SetZoomFactor(m_dZoom);
+    return 1;
+}
+
+int CCaptureEngine::ZoomOut()
+{
+    if (!m_pZoomControl)
+        return 0;
+    m_pZoomControl->GetZoomFactor(&m_dZoom);
+    if (m_dZoom <= ZoomNone)
+        return 0;
+    m_dZoom -= ZoomStep;
+    m_pZoomControl->SetZoomFactor(m_dZoom);
+    return 1;
+}
+
+int CCaptureEngine::ResetZoom()
+{
+    if (!m_pZoomControl)
+        return 0;
+    m_pZoomControl->SetZoomFactor(ZoomNone);
+    return 1;
+}
+
+int CCaptureEngine::SetContrastZoom()
+{
+    if (!m_pZoomControl)
+        return 0;
+    m_pZoomControl->SetZoomFactor(ZoomContrast);
+    return 1;
+}
+
+int CCaptureEngine::SetThresholdMode(int nMode)
+{
+    if (nMode < 0 || nMode > ThresholdModeLast || !m_pThresholdControl)
+        return 0;
+    m_pThresholdControl->SetMode(nMode);
+    return 1;
+}
+
+int CCaptureEngine::SetThresholdInvert(int nInvert)
+{
+    if (!m_pThresholdControl)
+        return 0;
+    m_pThresholdControl->SetInvert(nInvert);
+    return 1;
+}
+
+// ---- Snapshot --------------------------------------------------------------------------
+
+CFrameBlock CCaptureEngine::CopyCurrentFrame() const
+{
+    CFrameBlock block;
+    if (!m_pGrabber)
+        return block;
+    const long nSize = m_pGrabber->GetBufferSize();
+    if (nSize <= 0)
+        return block;
+    block.pBytes.reset(new (std::nothrow) unsigned char[static_cast<size_t>(nSize)]);
+    if (!block.pBytes)
+        return block;
+    block.nSize = nSize;
+    m_pGrabber->GetCurrentBuffer(block.pBytes.get(), nSize);
+    return block;
+}
+
+int CCaptureEngine::GetFrameFormat(int& nWidth, int& nHeight, BitmapInfoHeader& header) const
+{
+    if (!m_pGrabber)
+        return CaptureNoObject;
+    return m_pGrabber->GetConnectedFormat(nWidth, nHeight, header) ? CaptureOk : CaptureNoFormat;
+}
+
+int CCaptureEngine::GrabFrame(CDibImage* pImage) const
+{
+    if (!pImage)
+        return 0;
+    const CFrameBlock block = CopyCurrentFrame();
+    if (!block)
+        return 0;
+    int nWidth = 0;
+    int nHeight = 0;
+    BitmapInfoHeader header;
+    if (GetFrameFormat(nWidth, nHeight, header) != CaptureOk || nWidth <= 0 || nHeight <= 0)
+        return 0;
+    if (!pImage->Create(nWidth, nHeight, header.biBitCount, SnapshotDpi))
+        return 0;
+    const long nImageBytes = static_cast<long>(nHeight) * pImage->GetStride();
+    std::memcpy(pImage->GetBits(), block.pBytes.get(), static_cast<size_t>(std::min(nImageBytes, block.nSize)));
+    // The block is in DIB order, bottom row first; the file wants the top row first.
+    pImage->FlipVertical();
+    return 1;
+}
+
+int CCaptureEngine::SaveSnapshot(const QString& strPath) const
+{
+    CDibImage image;
+    if (!GrabFrame(&image))
+        return 0;
+    image.Save(QFile::encodeName(strPath).toStdString(), SnapshotFlags);
+    return 1;
+}

@@ -1,0 +1,194 @@
+#pragma once
+
+#include "BitmapInfoHeader.h"
+#include "CaptureResult.h"
+#include "FrameGrabber.h"
+#include "GraphEventQueue.h"
+#include "GstOwners.h"
+#include "IZoomInOut.h"
+#include "ThresholdControl.h"
+#include "VideoWindow.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+
+class CDibImage;
+
+// A copy of the newest frame as a DIB block: 24-bit BGR rows padded to 4 bytes, bottom row
+// first. Empty (no bytes) when there is none.
+struct CFrameBlock
+{
+    std::unique_ptr<unsigned char[]> pBytes;
+    long nSize = 0;
+
+    explicit operator bool() const { return pBytes != nullptr; }
+};
+
+// The one object through which the program talks to the camera: the device catalogue, the
+// preview pipeline (camera -> "ThresholdRGB24" -> "Zoom InOut" -> "Sample Grabber" -> video
+// window) and snapshots. Every operation runs on the UI thread. Results: negative for
+// failures (CaptureResult), 1/0 for yes/no answers.
+class CCaptureEngine
+{
+public:
+    CCaptureEngine();
+    ~CCaptureEngine();
+    CCaptureEngine(const CCaptureEngine&) = delete;
+    CCaptureEngine& operator=(const CCaptureEngine&) = delete;
+
+    // Device catalogue
+
+    // Lists the cameras / microphones into the name lists; returns and keeps the count.
+    int EnumVideoDevices();
+    int EnumAudioDevices();
+    // 1 with the names of device nIndex of the latest enumeration; 0 (names untouched) for an
+    // index outside the lists.
+    int GetVideoDeviceName(int nIndex, QString& strDisplayName, QString& strFriendlyName) const;
+    int GetAudioDeviceName(int nIndex, QString& strDisplayName, QString& strFriendlyName) const;
+    // Index of the first video device with exactly this display name, or -1.
+    int FindVideoDevice(const QString& strDisplayName) const;
+    // Index of the selected camera in the latest enumeration, or -1.
+    int GetCurrentVideoDevice() const;
+    // 1 when a camera is selected.
+    int HasVideoDevice() const;
+    // Enumerates afresh and puts camera / microphone nIndex into the pipeline as "Video
+    // Capture" / "Audio Capture"; needs CreateGraph first. CaptureOk, -1 when there is no such
+    // device, or the failure of adding it.
+    int SelectVideoDevice(int nIndex);
+    int SelectAudioDevice(int nIndex);
+
+    // Capture format of the selected camera; nFrameTime in 100 ns units. 1, or 0 when no
+    // camera is selected or its format is unknown.
+    int GetCaptureFormat(int& nWidth, int& nHeight, std::int32_t& nFrameTime) const;
+    // Asks the camera for this size at the offered rate nearest the frame time; a size it
+    // does not offer leaves the format as it was. Always 1.
+    int SetCaptureFormat(int nWidth, int nHeight, std::int32_t nFrameTime);
+    // Writes the current format back; the chain always hands BGR to the threshold stage.
+    // Always 1.
+    int ApplyRgb24Format();
+    // Modal dialog of the camera's controls at (30, 30) in pOwner; changes apply at once.
+    // -1 without a camera, CaptureNoControls when it has none, else CaptureOk.
+    int ShowDevicePropertyPages(QWidget* pOwner);
+    // Modal dialog of the sizes and rates the camera offers; OK applies the chosen one.
+    // CaptureNoControls when there is no camera or it offers none, else CaptureOk.
+    int ShowFormatPropertyPages(QWidget* pOwner);
+    // Stops the preview, lets the user choose a format, rebuilds and restarts the preview in
+    // the same host. CaptureNoObject without a pipeline, else CaptureOk.
+    int ReconfigureFormat(QWidget* pOwner);
+
+    // Preview
+
+    // Creates the pipeline, its event queue, its play control and the video window.
+    void CreateGraph();
+    // Builds the chain behind the selected camera. -1 when a stage cannot be created, else
+    // the result of connecting the last stage.
+    int BuildPreview();
+    // Makes pHost the video window's parent and places the video in it: nMode 0 fits with the
+    // aspect ratio, 2 takes the native size on an odd screen column, -1 keeps the last mode.
+    // -1 without a host, a video window or a known format.
+    int PlaceVideoWindow(QWidget* pHost, int nMode);
+    // Play, freeze (the window keeps the last frame) and stop; 0 without a pipeline.
+    int Run();
+    int Pause();
+    int Stop();
+    // Hides or shows the video window; 0 without one.
+    int SetVideoHidden(bool bHidden);
+    // pWindow receives GraphNotifyMessage whenever events are queued.
+    int SetEventWindow(QObject* pWindow);
+    int ClearEventWindow();
+    // Drains the event queue; sends DeviceLostMessage to pWindow, and waits for it to be
+    // handled, once when the camera was removed. The receiver may call ReleaseGraph.
+    // CaptureNoObject without a pipeline.
+    int HandleGraphEvents(QObject* pWindow);
+    // Takes every element downstream of pFilter out of the pipeline.
+    void RemoveDownstream(GstElement* pFilter);
+    // RemoveDownstream of the camera, then of the microphone. Returns 0.
+    int RemoveCaptureChains();
+    // Tears the pipeline down and forgets the devices; the threshold stage and both controls
+    // stay until the next BuildPreview. Returns 1.
+    int ReleaseGraph();
+
+    // Zoom through the "Zoom InOut" stage: steps of 0.25 between 1.0 and 8.0.
+    int ZoomIn();
+    int ZoomOut();
+    double GetZoom();
+    int ResetZoom();
+    int SetContrastZoom();
+    // Threshold stage: mode 0 none, 1 black-and-white, 2 grey; 1 when passed on.
+    int SetThresholdMode(int nMode);
+    int SetThresholdInvert(int nInvert);
+
+    // Snapshot
+
+    // A copy of the newest frame the preview showed, as a DIB block; empty before the first.
+    CFrameBlock CopyCurrentFrame() const;
+    // Format of the frames the grabber is connected for; outputs untouched on failure.
+    int GetFrameFormat(int& nWidth, int& nHeight, BitmapInfoHeader& header) const;
+    // Fills pImage with the newest frame at 300 dpi, top row first. 1/0.
+    int GrabFrame(CDibImage* pImage) const;
+    // Saves the newest frame as a 300 dpi JPEG; 0 and no file before the first frame.
+    int SaveSnapshot(const QString& strPath) const;
+
+    // For the program's windows and tests: the pipeline and the video window (may be null).
+    GstElement* GetGraph() const { return m_pGraph.get(); }
+    CVideoWindow* GetVideoWindow() const { return m_pVideoWindow.data(); }
+
+private:
+    struct CDeviceLists
+    {
+        QStringList displayNames;
+        QStringList friendlyNames;
+    };
+
+    static int Enumerate(const char* deviceClass, CDeviceLists& lists);
+    static int BindDevice(const char* deviceClass, int nIndex, int nCount, const CDeviceLists& lists,
+                          CGstObjectPtr<GstDevice>& pMoniker);
+    static int GetDeviceName(const CDeviceLists& lists, int nIndex, QString& strDisplayName,
+                             QString& strFriendlyName);
+    int AddToGraph(GstElement* pElement);
+    void TakeOutOfGraph(CGstElementPtr& pElement);
+    void ConnectCameraTo(GstElement* pTarget);
+    int SetState(GstState state);
+    bool IsDeviceLost(GstMessage* pMessage);
+    void RequestGraphNotify();
+    void RepaintVideo();
+    void ReleaseVideoWindow();
+
+    double m_dZoom = 1.0;
+    QString m_strRecordBasePath;                        // recordings: base path of the next file
+    QPointer<QWidget> m_pVideoOwner;
+    CGstElementPtr m_pGraph;                            // the pipeline
+    QPointer<CVideoWindow> m_pVideoWindow;              // owned; a host may delete it with itself
+    CGstElementPtr m_pMediaControl;                     // play control: the pipeline's states
+    std::unique_ptr<CGraphEventQueue> m_pMediaEvents;
+    std::unique_ptr<CFrameGrabber> m_pGrabber;          // grabber control and its appsink
+    CGstElementPtr m_pVideoCapture;                     // bin: camera source + format filter
+    CGstElementPtr m_pCaptureFormat;                    // the format filter inside it
+    CGstElementPtr m_pFileWriter;                       // recordings: the file sink
+    CGstElementPtr m_pAudioCapture;
+    CGstElementPtr m_pZoomFilter;
+    CGstElementPtr m_pThresholdFilter;
+    std::unique_ptr<IZoomInOut> m_pZoomControl;
+    std::unique_ptr<IThresholdControl> m_pThresholdControl;
+    int m_nVideoCount = 0;
+    int m_nAudioCount = 0;
+    QString m_strCurrentFriendlyName;
+    QString m_strCurrentDisplayName;
+    int m_nAudioIndex = -1;
+    CGstObjectPtr<GstDevice> m_pVideoMoniker;
+    CDeviceLists m_videoDevices;
+    CGstObjectPtr<GstDevice> m_pAudioMoniker;
+    CDeviceLists m_audioDevices;
+    int m_nPlacementMode = 0;
+
+    bool m_bVideoHidden = false;                        // hidden by SetVideoHidden
+    bool m_bDeviceLostSent = false;                     // for the camera now in the pipeline
+    QPointer<QObject> m_pEventWindow;
+    QObject m_notifier;                                 // UI-thread target of streaming threads
+};

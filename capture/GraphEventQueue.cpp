@@ -1,0 +1,40 @@
+#include "GraphEventQueue.h"
+
+#include <utility>
+
+CGraphEventQueue::CGraphEventQueue(GstBus* pBus, std::function<void()> onQueued)
+    : m_pBus(static_cast<GstBus*>(gst_object_ref(pBus))), m_onQueued(std::move(onQueued))
+{
+    gst_bus_set_sync_handler(m_pBus.get(), &CGraphEventQueue::OnMessage, this, nullptr);
+}
+
+CGraphEventQueue::~CGraphEventQueue()
+{
+    gst_bus_set_sync_handler(m_pBus.get(), nullptr, nullptr, nullptr);
+}
+
+CGstMessagePtr CGraphEventQueue::Pop()
+{
+    const std::lock_guard<std::mutex> guard(m_lock);
+    if (m_messages.empty())
+        return {};
+    CGstMessagePtr pMessage = std::move(m_messages.front());
+    m_messages.pop_front();
+    return pMessage;
+}
+
+GstBusSyncReply CGraphEventQueue::OnMessage(GstBus*, GstMessage* pMessage, gpointer pData)
+{
+    const GstMessageType type = GST_MESSAGE_TYPE(pMessage);
+    if (type != GST_MESSAGE_ERROR && type != GST_MESSAGE_EOS)
+        return GST_BUS_DROP;
+    auto* pQueue = static_cast<CGraphEventQueue*>(pData);
+    {
+        const std::lock_guard<std::mutex> guard(pQueue->m_lock);
+        pQueue->m_messages.emplace_back(gst_message_ref(pMessage));
+    }
+    // Only after the message is in the queue, so that the drain it triggers finds it.
+    pQueue->m_onQueued();
+    // The bus keeps no copy: the queue above is the only one.
+    return GST_BUS_DROP;
+}

@@ -1,0 +1,246 @@
+#include "CaptureTestSupport.h"
+#include "VirtualDevices.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+// Names of the elements from the camera downstream, following the links.
+std::vector<std::string> ChainFromCamera(GstElement* pGraph)
+{
+    std::vector<std::string> names;
+    GstElement* pElement = gst_bin_get_by_name(GST_BIN(pGraph), "Video Capture");
+    while (pElement)
+    {
+        names.push_back(GST_OBJECT_NAME(pElement));
+        GstPad* pOutput = gst_element_get_static_pad(pElement, "src");
+        GstPad* pPeer = pOutput ? gst_pad_get_peer(pOutput) : nullptr;
+        gst_object_unref(pElement);
+        pElement = pPeer ? gst_pad_get_parent_element(pPeer) : nullptr;
+        if (pPeer)
+            gst_object_unref(pPeer);
+        if (pOutput)
+            gst_object_unref(pOutput);
+    }
+    return names;
+}
+}
+
+TEST(Preview, ChainRunsFromTheCameraThroughThresholdAndZoomToTheGrabber)
+{
+    CPreviewFixture fixture;
+    ASSERT_TRUE(fixture.Start());
+    const std::vector<std::string> expected = {"Video Capture", "Converter", "ThresholdRGB24", "Zoom InOut",
+                                               "Sample Grabber"};
+    EXPECT_EQ(ChainFromCamera(fixture.m_engine.GetGraph()), expected);
+    int nWidth = 0, nHeight = 0;
+    BitmapInfoHeader header;
+    ASSERT_EQ(fixture.m_engine.GetFrameFormat(nWidth, nHeight, header), CaptureOk);
+    EXPECT_EQ(nWidth, 640);
+    EXPECT_EQ(nHeight, 480);
+    EXPECT_EQ(header.biBitCount, 24);
+    EXPECT_EQ(header.biSizeImage, 640u * 480u * 3u);
+    // The window keeps painting new frames.
+    EXPECT_TRUE(fixture.WaitForNewFrame());
+    EXPECT_TRUE(fixture.WaitForNewFrame());
+}
+
+TEST(Preview, SetCaptureFormatThenGet)
+{
+    CPreviewFixture fixture;
+    UseVirtualDevicesOnly(true);
+    CCaptureEngine& engine = fixture.m_engine;
+    engine.CreateGraph();
+    ASSERT_EQ(engine.SelectVideoDevice(0), CaptureOk);
+    int nWidth = 0, nHeight = 0;
+    std::int32_t nFrameTime = 0;
+    ASSERT_EQ(engine.GetCaptureFormat(nWidth, nHeight, nFrameTime), 1);
+    EXPECT_EQ(nWidth, 1920) << "the camera's largest smooth format comes first";
+
+    EXPECT_EQ(engine.SetCaptureFormat(640, 480, 333333), 1);
+    ASSERT_EQ(engine.GetCaptureFormat(nWidth, nHeight, nFrameTime), 1);
+    EXPECT_EQ(std::tuple(nWidth, nHeight, nFrameTime), std::tuple(640, 480, 333333));
+    // A size the camera does not offer leaves the format alone.
+    EXPECT_EQ(engine.SetCaptureFormat(1000, 1000, 333333), 1);
+    EXPECT_EQ(engine.ApplyRgb24Format(), 1);
+    ASSERT_EQ(engine.GetCaptureFormat(nWidth, nHeight, nFrameTime), 1);
+    EXPECT_EQ(std::tuple(nWidth, nHeight, nFrameTime), std::tuple(640, 480, 333333));
+}
+
+TEST(Preview, PauseFreezesThePictureAndRunResumesIt)
+{
+    CPreviewFixture fixture;
+    ASSERT_TRUE(fixture.Start());
+    ASSERT_EQ(fixture.m_engine.Pause(), CaptureOk);
+    ProcessEventsFor(100);    // a frame under way when pausing may still land
+    const GstClockTime frozen = fixture.m_newestPainted;
+    ProcessEventsFor(400);
+    EXPECT_EQ(fixture.m_newestPainted, frozen);
+    EXPECT_TRUE(fixture.m_engine.CopyCurrentFrame()) << "the frozen frame stays readable";
+    ASSERT_EQ(fixture.m_engine.Run(), CaptureOk);
+    EXPECT_TRUE(fixture.WaitForNewFrame());
+    EXPECT_EQ(fixture.m_engine.Stop(), CaptureOk);
+}
+
+TEST(Preview, HiddenWindowAndOperationsWithoutAPipeline)
+{
+    CCaptureEngine engine;
+    EXPECT_EQ(engine.Run(), 0);
+    EXPECT_EQ(engine.Pause(), 0);
+    EXPECT_EQ(engine.Stop(), 0);
+    EXPECT_EQ(engine.SetVideoHidden(true), 0);
+    EXPECT_EQ(engine.HandleGraphEvents(nullptr), CaptureNoObject);
+    EXPECT_FALSE(engine.CopyCurrentFrame());
+
+    CPreviewFixture fixture;
+    ASSERT_TRUE(fixture.Start());
+    CVideoWindow* pWindow = fixture.m_engine.GetVideoWindow();
+    EXPECT_EQ(fixture.m_engine.SetVideoHidden(true), CaptureOk);
+    EXPECT_FALSE(pWindow->isVisible());
+    // Placing does not show a window the program hid.
+    fixture.m_engine.PlaceVideoWindow(&fixture.m_host, -1);
+    EXPECT_FALSE(pWindow->isVisible());
+    EXPECT_EQ(fixture.m_engine.SetVideoHidden(false), CaptureOk);
+    EXPECT_TRUE(pWindow->isVisible());
+}
+
+// A camera that fails while the picture runs is reported once; the receiver releases the
+// pipeline from inside the report, as the main window does, and the drain ends cleanly.
+TEST(Preview, FailedCameraGivesExactlyOneDeviceLost)
+{
+    CPreviewFixture fixture;
+    ASSERT_TRUE(fixture.Start());
+    CEventReceiver receiver(fixture.m_engine);
+    ASSERT_EQ(fixture.m_engine.SetEventWindow(&receiver), CaptureOk);
+    receiver.m_onDeviceLost = [&] { fixture.m_engine.ReleaseGraph(); };
+
+    ASSERT_TRUE(CVirtualDevices::FailCamera(kDocumentCameraPath));
+    ASSERT_TRUE(WaitFor([&] { return receiver.m_nDeviceLost > 0; }));
+    EXPECT_GE(receiver.m_nGraphNotify, 1);
+    EXPECT_EQ(fixture.m_engine.HasVideoDevice(), 0);
+    EXPECT_EQ(fixture.m_engine.HandleGraphEvents(&receiver), CaptureNoObject);
+
+    // Plugging it in again is no loss.
+    ASSERT_TRUE(CVirtualDevices::AddCamera(kDocumentCameraPath));
+    ProcessEventsFor(500);
+    EXPECT_EQ(receiver.m_nDeviceLost, 1);
+}
+
+// Without the receiver releasing anything, the errors that follow the first one are not
+// reported again.
+TEST(Preview, OneReportPerCameraEvenWhenTheReceiverKeepsThePipeline)
+{
+    CPreviewFixture fixture;
+    ASSERT_TRUE(fixture.Start());
+    CEventReceiver receiver(fixture.m_engine);
+    fixture.m_engine.SetEventWindow(&receiver);
+    ASSERT_TRUE(CVirtualDevices::RemoveCamera(kDocumentCameraPath));
+    ASSERT_TRUE(WaitFor([&] { return receiver.m_nDeviceLost > 0; }));
+    // Stopping and running the dead camera again brings more errors, but no second report.
+    fixture.m_engine.Stop();
+    fixture.m_engine.Run();
+    ProcessEventsFor(500);
+    EXPECT_EQ(receiver.m_nDeviceLost, 1);
+    fixture.m_engine.ClearEventWindow();
+    CVirtualDevices::AddCamera(kDocumentCameraPath);
+}
+
+TEST(Preview, ZoomStepsAndLimits)
+{
+    CCaptureEngine engine;
+    EXPECT_EQ(engine.ZoomIn(), 0) << "no zoom stage yet";
+    EXPECT_EQ(engine.ResetZoom(), 0);
+    EXPECT_EQ(engine.GetZoom(), 1.0);
+
+    CPreviewFixture fixture;
+    ASSERT_TRUE(fixture.Start());
+    CCaptureEngine& preview = fixture.m_engine;
+    EXPECT_EQ(preview.ZoomOut(), 0) << "1.0 is the least";
+    EXPECT_EQ(preview.GetZoom(), 1.0);
+    for (int nStep = 1; nStep <= 28; ++nStep)
+        ASSERT_EQ(preview.ZoomIn(), 1) << nStep;
+    EXPECT_EQ(preview.GetZoom(), 8.0);
+    EXPECT_EQ(preview.ZoomIn(), 0) << "8.0 is the most";
+    EXPECT_EQ(preview.GetZoom(), 8.0);
+    EXPECT_EQ(preview.ZoomOut(), 1);
+    EXPECT_EQ(preview.GetZoom(), 7.75);
+
+    // The contrast zoom and the reset write the stage but leave the cache to the next read.
+    EXPECT_EQ(preview.SetContrastZoom(), 1);
+    EXPECT_EQ(preview.GetZoom(), 1.1);
+    EXPECT_EQ(preview.ZoomOut(), 1);
+    EXPECT_DOUBLE_EQ(preview.GetZoom(), 0.85);
+    EXPECT_EQ(preview.ResetZoom(), 1);
+    EXPECT_EQ(preview.GetZoom(), 1.0);
+}
+
+TEST(Preview, ThresholdModeOutsideItsRangeIsRefused)
+{
+    CCaptureEngine engine;
+    EXPECT_EQ(engine.SetThresholdMode(1), 0) << "no threshold stage yet";
+    EXPECT_EQ(engine.SetThresholdInvert(1), 0);
+
+    CPreviewFixture fixture;
+    ASSERT_TRUE(fixture.Start());
+    for (const int nMode : {-1, 3})
+        EXPECT_EQ(fixture.m_engine.SetThresholdMode(nMode), 0) << nMode;
+    for (const int nMode : {0, 1, 2})
+        EXPECT_EQ(fixture.m_engine.SetThresholdMode(nMode), 1) << nMode;
+    EXPECT_EQ(fixture.m_engine.SetThresholdInvert(1), 1);
+}
+
+TEST(Preview, ReleaseGraphForgetsTheDeviceButKeepsTheControls)
+{
+    CPreviewFixture fixture;
+    ASSERT_TRUE(fixture.Start());
+    CCaptureEngine& engine = fixture.m_engine;
+    EXPECT_EQ(engine.ReleaseGraph(), 1);
+    EXPECT_EQ(engine.GetGraph(), nullptr);
+    EXPECT_EQ(engine.GetVideoWindow(), nullptr);
+    EXPECT_EQ(engine.HasVideoDevice(), 0);
+    QString strDisplay, strFriendly;
+    EXPECT_EQ(engine.GetVideoDeviceName(0, strDisplay, strFriendly), 0);
+    EXPECT_FALSE(engine.CopyCurrentFrame());
+    // The threshold and zoom controls reach their stages, now out of any pipeline.
+    EXPECT_EQ(engine.SetThresholdMode(1), 1);
+    EXPECT_EQ(engine.ZoomIn(), 1);
+    EXPECT_EQ(engine.GetZoom(), 1.25);
+}
+
+// Changing the camera as the camera menu does: stop, select, build, place, run.
+TEST(Preview, AnotherCameraReplacesTheFirstInTheRunningPipeline)
+{
+    const std::string secondPath = "virtual:document-camera-2";
+    CPreviewFixture fixture;
+    ASSERT_TRUE(CVirtualDevices::AddCamera(secondPath, "Second camera"));
+    ASSERT_TRUE(fixture.Start(0));
+    CCaptureEngine& engine = fixture.m_engine;
+    ASSERT_EQ(engine.Stop(), CaptureOk);
+    ASSERT_EQ(engine.SelectVideoDevice(1), CaptureOk);
+    engine.SetCaptureFormat(640, 480, 333333);
+    ASSERT_EQ(engine.BuildPreview(), CaptureOk);
+    ASSERT_EQ(engine.PlaceVideoWindow(&fixture.m_host, -1), CaptureOk);
+    ASSERT_EQ(engine.Run(), CaptureOk);
+    EXPECT_TRUE(fixture.WaitForNewFrame());
+    EXPECT_EQ(engine.GetCurrentVideoDevice(), 1);
+    const std::vector<std::string> expected = {"Video Capture", "Converter", "ThresholdRGB24", "Zoom InOut",
+                                               "Sample Grabber"};
+    EXPECT_EQ(ChainFromCamera(engine.GetGraph()), expected);
+    // Only one camera is left in the pipeline.
+    int nCameras = 0;
+    GstIterator* pSources = gst_bin_iterate_sources(GST_BIN(engine.GetGraph()));
+    GValue item = G_VALUE_INIT;
+    while (gst_iterator_next(pSources, &item) == GST_ITERATOR_OK)
+    {
+        ++nCameras;
+        g_value_reset(&item);
+    }
+    g_value_unset(&item);
+    gst_iterator_free(pSources);
+    EXPECT_EQ(nCameras, 1);
+    engine.Stop();
+    CVirtualDevices::RemoveCamera(secondPath);
+}

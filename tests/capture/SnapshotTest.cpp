@@ -1,0 +1,176 @@
+#include "CaptureTestSupport.h"
+#include "DibImage.h"
+
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+constexpr int DotsPerMeterAt300Dpi = 11811;    // 300 / 0.0254, as JPEG density comes back
+
+QImage ReadJpeg(const std::string& path)
+{
+    QImageReader reader(QString::fromStdString(path));
+    EXPECT_EQ(reader.format(), "jpeg") << path;
+    return reader.read().convertToFormat(QImage::Format_RGB888);
+}
+
+// Share of pixels whose channels are all within nTolerance of black or of white.
+double BlackOrWhiteShare(const QImage& image, int nTolerance = 48)
+{
+    long nPlain = 0;
+    for (int y = 0; y < image.height(); ++y)
+    {
+        const uchar* pRow = image.constScanLine(y);
+        for (int x = 0; x < image.width(); ++x)
+        {
+            const uchar* p = pRow + 3 * x;
+            const bool bBlack = p[0] <= nTolerance && p[1] <= nTolerance && p[2] <= nTolerance;
+            const bool bWhite = p[0] >= 255 - nTolerance && p[1] >= 255 - nTolerance && p[2] >= 255 - nTolerance;
+            nPlain += bBlack || bWhite;
+        }
+    }
+    return static_cast<double>(nPlain) / (static_cast<double>(image.width()) * image.height());
+}
+
+// The largest difference between two channels of one pixel: 0 for a grey picture.
+int ColourSpread(const QImage& image)
+{
+    int nSpread = 0;
+    for (int y = 0; y < image.height(); ++y)
+    {
+        const uchar* pRow = image.constScanLine(y);
+        for (int x = 0; x < image.width(); ++x)
+        {
+            const uchar* p = pRow + 3 * x;
+            nSpread = std::max({nSpread, std::abs(p[0] - p[1]), std::abs(p[1] - p[2]), std::abs(p[0] - p[2])});
+        }
+    }
+    return nSpread;
+}
+
+// The centre half of an image, enlarged twice: what a 2x zoom of it shows.
+QImage CentreEnlarged(const QImage& image)
+{
+    const QRect centre(image.width() / 4, image.height() / 4, image.width() / 2, image.height() / 2);
+    return image.copy(centre).scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+}
+
+TEST(Snapshot, BeforeTheFirstFrameNothingIsWritten)
+{
+    CPreviewFixture fixture;
+    UseVirtualDevicesOnly(true);
+    CCaptureEngine& engine = fixture.m_engine;
+    const std::string path = TemporaryPath("before-first-frame.jpg");
+    EXPECT_EQ(engine.SaveSnapshot(QString::fromStdString(path)), 0) << "no pipeline";
+    engine.CreateGraph();
+    ASSERT_EQ(engine.SelectVideoDevice(0), CaptureOk);
+    ASSERT_EQ(engine.BuildPreview(), CaptureOk);
+    EXPECT_EQ(engine.SaveSnapshot(QString::fromStdString(path)), 0) << "built but not running";
+    CDibImage image;
+    EXPECT_EQ(engine.GrabFrame(&image), 0);
+    EXPECT_EQ(engine.GrabFrame(nullptr), 0);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+}
+
+// The colour snapshot is a 300 dpi JPEG of the frame size, top row first: it looks like the
+// picture on screen and not like that picture upside down.
+TEST(Snapshot, ColourSnapshotIsTheShownPictureAt300Dpi)
+{
+    CPreviewFixture fixture;
+    ASSERT_TRUE(fixture.Start());
+    ASSERT_EQ(fixture.m_engine.Pause(), CaptureOk);
+    const std::string path = TemporaryPath("colour.jpg");
+    ASSERT_EQ(fixture.m_engine.SaveSnapshot(QString::fromStdString(path)), 1);
+    const QImage shown = fixture.Shown();
+    const QImage saved = ReadJpeg(path);
+    ASSERT_EQ(saved.size(), QSize(640, 480));
+    EXPECT_EQ(saved.dotsPerMeterX(), DotsPerMeterAt300Dpi);
+    EXPECT_EQ(saved.dotsPerMeterY(), DotsPerMeterAt300Dpi);
+    const double dDifference = MeanDifference(saved, shown);
+    EXPECT_LT(dDifference, 3.0);
+    EXPECT_GT(MeanDifference(saved, shown.mirrored(false, true)), 4 * dDifference + 5.0);
+}
+
+TEST(Snapshot, BlackAndWhiteAtZoomTwoShowsTheMagnifiedBlackAndWhitePicture)
+{
+    CPreviewFixture fixture;
+    ASSERT_TRUE(fixture.Start());
+    CCaptureEngine& engine = fixture.m_engine;
+    // The camera's own picture has its greys: the black-and-white one has none.
+    EXPECT_LT(BlackOrWhiteShare(fixture.Shown(), 0), 0.9);
+    ASSERT_EQ(engine.SetThresholdMode(1), 1);
+    ASSERT_TRUE(fixture.WaitForNewFrame());
+    ASSERT_TRUE(fixture.WaitForNewFrame());
+    engine.Pause();
+    const QImage unzoomed = fixture.Shown();
+    EXPECT_EQ(BlackOrWhiteShare(unzoomed, 0), 1.0);
+    engine.Run();
+    for (int nStep = 0; nStep < 4; ++nStep)
+        engine.ZoomIn();
+    ASSERT_EQ(engine.GetZoom(), 2.0);
+    ASSERT_TRUE(fixture.WaitForNewFrame());
+    ASSERT_TRUE(fixture.WaitForNewFrame());
+    engine.Pause();
+
+    const std::string path = TemporaryPath("black-and-white-zoom-2.jpg");
+    ASSERT_EQ(engine.SaveSnapshot(QString::fromStdString(path)), 1);
+    const QImage saved = ReadJpeg(path);
+    ASSERT_EQ(saved.size(), QSize(640, 480));
+    // No colour is left; the zoom's smooth scaling greys the edges of the black-and-white
+    // shapes, the rest is black or white.
+    EXPECT_LE(ColourSpread(saved), 24);
+    EXPECT_GT(BlackOrWhiteShare(saved), 0.75);
+    EXPECT_LT(MeanDifference(saved, fixture.Shown()), 4.0);
+    // Magnified: it matches the centre of the unzoomed picture enlarged far better than the
+    // unzoomed picture itself.
+    EXPECT_LT(MeanDifference(saved, CentreEnlarged(unzoomed)), 0.6 * MeanDifference(saved, unzoomed));
+}
+
+// While frozen, the snapshot is the frozen picture, however long the camera runs on.
+TEST(Snapshot, WhileFrozenTheSnapshotIsTheFrozenFrame)
+{
+    CPreviewFixture fixture;
+    ASSERT_TRUE(fixture.Start());
+    ASSERT_EQ(fixture.m_engine.Pause(), CaptureOk);
+    ProcessEventsFor(100);
+    const QImage frozen = fixture.Shown();
+    const CFrameBlock frozenBlock = fixture.m_engine.CopyCurrentFrame();
+    ProcessEventsFor(400);
+    const std::string path = TemporaryPath("frozen.jpg");
+    ASSERT_EQ(fixture.m_engine.SaveSnapshot(QString::fromStdString(path)), 1);
+    EXPECT_LT(MeanDifference(ReadJpeg(path), frozen), 3.0);
+    const CFrameBlock later = fixture.m_engine.CopyCurrentFrame();
+    ASSERT_TRUE(frozenBlock && later);
+    ASSERT_EQ(later.nSize, frozenBlock.nSize);
+    EXPECT_EQ(std::memcmp(later.pBytes.get(), frozenBlock.pBytes.get(), static_cast<size_t>(later.nSize)), 0);
+}
+
+// GrabFrame's image is the frame top row first; the block it copies from is bottom row first.
+TEST(Snapshot, GrabFrameTurnsTheBottomUpBlockTopRowFirst)
+{
+    CPreviewFixture fixture;
+    ASSERT_TRUE(fixture.Start());
+    fixture.m_engine.Pause();
+    ProcessEventsFor(100);
+    const CFrameBlock block = fixture.m_engine.CopyCurrentFrame();
+    CDibImage image;
+    ASSERT_EQ(fixture.m_engine.GrabFrame(&image), 1);
+    ASSERT_EQ(block.nSize, 640L * 480 * 3);
+    EXPECT_EQ(image.GetWidth(), 640);
+    EXPECT_EQ(image.GetHeight(), 480);
+    EXPECT_EQ(image.GetXDpi(), 300);
+    for (const int nRow : {0, 1, 240, 479})
+        EXPECT_EQ(std::memcmp(image.GetRow(nRow), block.pBytes.get() + (479 - nRow) * 1920L, 1920), 0) << nRow;
+    const QImage shownTop = fixture.Shown().copy(0, 0, 640, 1);
+    QImage imageTop(image.GetRow(0), 640, 1, 1920, QImage::Format_BGR888);
+    EXPECT_LT(MeanDifference(imageTop, shownTop), 1.0);
+}
