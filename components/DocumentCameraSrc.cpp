@@ -3,6 +3,7 @@
 #include "DocumentPage.h"
 #include "GstOwners.h"
 #include "ToneCurve.h"
+#include "VirtualCameraFormat.h"
 #include "VirtualDeviceNames.h"
 #include "VirtualDeviceRegistry.h"
 
@@ -28,11 +29,8 @@ enum
     PROP_CONTRAST,
 };
 
-#define DOCUMENT_CAMERA_FORMAT(width, height)                                                                         \
-    "video/x-raw, format=(string)BGR, width=(int)" #width ", height=(int)" #height                                   \
-    ", framerate=(fraction)30/1, pixel-aspect-ratio=(fraction)1/1"
 #define DOCUMENT_CAMERA_CAPS                                                                                          \
-    DOCUMENT_CAMERA_FORMAT(640, 480) "; " DOCUMENT_CAMERA_FORMAT(1280, 720) "; " DOCUMENT_CAMERA_FORMAT(1920, 1080)
+    VIRTUAL_CAMERA_FORMAT(640, 480) "; " VIRTUAL_CAMERA_FORMAT(1280, 720) "; " VIRTUAL_CAMERA_FORMAT(1920, 1080)
 
 static GstStaticPadTemplate src_template =
     GST_STATIC_PAD_TEMPLATE("src", GST_PAD_SRC, GST_PAD_ALWAYS, GST_STATIC_CAPS(DOCUMENT_CAMERA_CAPS));
@@ -60,18 +58,20 @@ struct CDocumentCameraState
     GstClockTime m_tNext = GST_CLOCK_TIME_NONE;
 };
 
-struct _TalwickDocumentCameraSrc
+struct TalwickDocumentCameraSrcPrivate
 {
-    GstPushSrc m_parent;
-
     CDocumentCameraState* m_pState;
 };
 
-G_DEFINE_TYPE(TalwickDocumentCameraSrc, talwick_document_camera_src, GST_TYPE_PUSH_SRC);
-GST_ELEMENT_REGISTER_DEFINE_WITH_CODE(talwick_document_camera_src, kDocumentCameraSrcFactoryName, GST_RANK_NONE,
-    TALWICK_TYPE_DOCUMENT_CAMERA_SRC,
-    GST_DEBUG_CATEGORY_INIT(talwick_document_camera_src_debug, "talwickdocumentcamerasrc", 0,
-                            "virtual document camera"));
+G_DEFINE_TYPE_WITH_PRIVATE(TalwickDocumentCameraSrc, talwick_document_camera_src, GST_TYPE_PUSH_SRC);
+GST_ELEMENT_REGISTER_DEFINE(talwick_document_camera_src, kDocumentCameraSrcFactoryName, GST_RANK_NONE,
+                            TALWICK_TYPE_DOCUMENT_CAMERA_SRC);
+
+static CDocumentCameraState& talwick_document_camera_src_state(TalwickDocumentCameraSrc* self)
+{
+    return *static_cast<TalwickDocumentCameraSrcPrivate*>(talwick_document_camera_src_get_instance_private(self))
+                ->m_pState;
+}
 
 static void talwick_document_camera_src_set_property(GObject* object, guint prop_id, const GValue* value,
                                                      GParamSpec* pspec);
@@ -86,7 +86,7 @@ GstCaps* DocumentCameraCaps()
 // Rebuilds the adjusted picture when brightness or contrast changed; returns the picture to show.
 static const std::vector<uint8_t>& talwick_document_camera_src_picture(TalwickDocumentCameraSrc* self)
 {
-    CDocumentCameraState& state = *self->m_pState;
+    CDocumentCameraState& state = talwick_document_camera_src_state(self);
     GST_OBJECT_LOCK(self);
     const int nBrightness = state.m_nBrightness;
     const int nContrast = state.m_nContrast;
@@ -109,7 +109,7 @@ static const std::vector<uint8_t>& talwick_document_camera_src_picture(TalwickDo
 // pipeline fell behind by more than a frame, the missed ones are skipped, as a camera drops them.
 static GstClockTime talwick_document_camera_src_next_time(TalwickDocumentCameraSrc* self, GstClockTime tFrame)
 {
-    CDocumentCameraState& state = *self->m_pState;
+    CDocumentCameraState& state = talwick_document_camera_src_state(self);
     GstClockTime tNow = GST_CLOCK_TIME_NONE;
     const CGstObjectPtr<GstClock> pClock(gst_element_get_clock(GST_ELEMENT(self)));
     if (pClock != nullptr) {
@@ -148,7 +148,7 @@ static void talwick_document_camera_src_draw_reading_line(GstVideoFrame* frame, 
 static gboolean talwick_document_camera_src_start(GstBaseSrc* bsrc)
 {
     auto* self = TALWICK_DOCUMENT_CAMERA_SRC(bsrc);
-    CDocumentCameraState& state = *self->m_pState;
+    CDocumentCameraState& state = talwick_document_camera_src_state(self);
     std::shared_ptr<CCameraConnection> pConnection;
     std::shared_ptr<const CDocumentPage> pPage;
     CVirtualDeviceRegistry::EConnectResult eResult;
@@ -189,7 +189,7 @@ no_page:
 
 static gboolean talwick_document_camera_src_stop(GstBaseSrc* bsrc)
 {
-    CDocumentCameraState& state = *TALWICK_DOCUMENT_CAMERA_SRC(bsrc)->m_pState;
+    CDocumentCameraState& state = talwick_document_camera_src_state(TALWICK_DOCUMENT_CAMERA_SRC(bsrc));
     state.m_pConnection.reset();
     state.m_pPage.reset();
     state.m_frame.clear();
@@ -200,13 +200,14 @@ static gboolean talwick_document_camera_src_stop(GstBaseSrc* bsrc)
 static gboolean talwick_document_camera_src_set_caps(GstBaseSrc* bsrc, GstCaps* caps)
 {
     auto* self = TALWICK_DOCUMENT_CAMERA_SRC(bsrc);
-    CDocumentCameraState& state = *self->m_pState;
+    CDocumentCameraState& state = talwick_document_camera_src_state(self);
     GstVideoInfo info;
     if (!gst_video_info_from_caps(&info, caps) || GST_VIDEO_INFO_FPS_N(&info) <= 0)
         goto invalid_caps;
 
     state.m_info = info;
-    state.m_frame = state.m_pPage->RenderFrame(GST_VIDEO_INFO_WIDTH(&info), GST_VIDEO_INFO_HEIGHT(&info));
+    state.m_frame = TALWICK_DOCUMENT_CAMERA_SRC_GET_CLASS(self)->render_picture(
+        *state.m_pPage, GST_VIDEO_INFO_WIDTH(&info), GST_VIDEO_INFO_HEIGHT(&info));
     state.m_bToneCurveSet = false;
     GST_OBJECT_LOCK(self);
     state.m_tFrame = gst_util_uint64_scale_int(GST_SECOND, GST_VIDEO_INFO_FPS_D(&info), GST_VIDEO_INFO_FPS_N(&info));
@@ -261,7 +262,7 @@ static gboolean talwick_document_camera_src_query(GstBaseSrc* bsrc, GstQuery* qu
 
     // A frame is ready one frame time after its timestamp, like a camera's exposure.
     GST_OBJECT_LOCK(self);
-    const GstClockTime tFrame = self->m_pState->m_tFrame;
+    const GstClockTime tFrame = talwick_document_camera_src_state(self).m_tFrame;
     GST_OBJECT_UNLOCK(self);
     if (!GST_CLOCK_TIME_IS_VALID(tFrame))
         return FALSE;
@@ -282,7 +283,7 @@ static void talwick_document_camera_src_get_times(GstBaseSrc* /*bsrc*/, GstBuffe
 static GstFlowReturn talwick_document_camera_src_fill(GstPushSrc* src, GstBuffer* buffer)
 {
     auto* self = TALWICK_DOCUMENT_CAMERA_SRC(src);
-    CDocumentCameraState& state = *self->m_pState;
+    CDocumentCameraState& state = talwick_document_camera_src_state(self);
     GstVideoFrame frame;
     GstClockTime tFrame;
     GstClockTime tThis;
@@ -325,9 +326,16 @@ map_failed:
     return GST_FLOW_ERROR;
 }
 
+// The document camera sees the page filling its frame.
+static std::vector<uint8_t> talwick_document_camera_src_render_picture(const CDocumentPage& page, int nWidth,
+                                                                       int nHeight)
+{
+    return page.RenderFrame(nWidth, nHeight);
+}
+
 static void talwick_document_camera_src_finalize(GObject* object)
 {
-    delete TALWICK_DOCUMENT_CAMERA_SRC(object)->m_pState;
+    delete &talwick_document_camera_src_state(TALWICK_DOCUMENT_CAMERA_SRC(object));
     G_OBJECT_CLASS(talwick_document_camera_src_parent_class)->finalize(object);
 }
 
@@ -337,6 +345,10 @@ static void talwick_document_camera_src_class_init(TalwickDocumentCameraSrcClass
     auto* element_class = GST_ELEMENT_CLASS(klass);
     auto* basesrc_class = GST_BASE_SRC_CLASS(klass);
     auto* pushsrc_class = GST_PUSH_SRC_CLASS(klass);
+
+    // Here rather than at registration: the stereo camera's source derives from this one.
+    GST_DEBUG_CATEGORY_INIT(talwick_document_camera_src_debug, "talwickdocumentcamerasrc", 0,
+                            "virtual document camera");
 
     gobject_class->set_property = talwick_document_camera_src_set_property;
     gobject_class->get_property = talwick_document_camera_src_get_property;
@@ -372,11 +384,13 @@ static void talwick_document_camera_src_class_init(TalwickDocumentCameraSrcClass
     basesrc_class->query = GST_DEBUG_FUNCPTR(talwick_document_camera_src_query);
     basesrc_class->get_times = GST_DEBUG_FUNCPTR(talwick_document_camera_src_get_times);
     pushsrc_class->fill = GST_DEBUG_FUNCPTR(talwick_document_camera_src_fill);
+    klass->render_picture = talwick_document_camera_src_render_picture;
 }
 
 static void talwick_document_camera_src_init(TalwickDocumentCameraSrc* self)
 {
-    self->m_pState = new CDocumentCameraState();
+    static_cast<TalwickDocumentCameraSrcPrivate*>(talwick_document_camera_src_get_instance_private(self))->m_pState =
+        new CDocumentCameraState();
     gst_base_src_set_live(GST_BASE_SRC(self), TRUE);
     gst_base_src_set_format(GST_BASE_SRC(self), GST_FORMAT_TIME);
 }
@@ -385,7 +399,7 @@ static void talwick_document_camera_src_set_property(GObject* object, guint prop
                                                      GParamSpec* pspec)
 {
     auto* self = TALWICK_DOCUMENT_CAMERA_SRC(object);
-    CDocumentCameraState& state = *self->m_pState;
+    CDocumentCameraState& state = talwick_document_camera_src_state(self);
     GST_OBJECT_LOCK(self);
     switch (prop_id) {
     case PROP_DEVICE_PATH: {
@@ -410,7 +424,7 @@ static void talwick_document_camera_src_get_property(GObject* object, guint prop
                                                      GParamSpec* pspec)
 {
     auto* self = TALWICK_DOCUMENT_CAMERA_SRC(object);
-    const CDocumentCameraState& state = *self->m_pState;
+    const CDocumentCameraState& state = talwick_document_camera_src_state(self);
     GST_OBJECT_LOCK(self);
     switch (prop_id) {
     case PROP_DEVICE_PATH:

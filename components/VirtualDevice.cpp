@@ -1,6 +1,7 @@
 #include "VirtualDevice.h"
 
 #include "DocumentCameraSrc.h"
+#include "StereoCameraBin.h"
 #include "VirtualDeviceNames.h"
 #include "VirtualMicrophone.h"
 
@@ -25,6 +26,12 @@ static GstElement* talwick_virtual_device_create_element(GstDevice* device, cons
         if (pSource != nullptr)
             g_object_set(pSource, "device-path", self->m_pszPath, nullptr);
         return pSource;
+    }
+    case EVirtualDeviceKind::StereoCamera: {
+        GstElement* pCamera = gst_element_factory_make(kStereoCameraFactoryName, name);
+        if (pCamera != nullptr)
+            g_object_set(pCamera, "device-path", self->m_pszPath, nullptr);
+        return pCamera;
     }
     case EVirtualDeviceKind::Microphone:
         return CreateVirtualMicrophone(name);
@@ -52,11 +59,27 @@ static void talwick_virtual_device_init(TalwickVirtualDevice* self)
 
 GstDevice* CreateVirtualDevice(EVirtualDeviceKind eKind, const std::string& sPath, const std::string& sName)
 {
-    const bool bCamera = eKind == EVirtualDeviceKind::DocumentCamera;
-    const CGstCapsPtr pCaps(bCamera ? DocumentCameraCaps() : VirtualMicrophoneCaps());
+    // A stereo camera offers the formats of its stereo stage's output, one eye's size.
+    CGstCapsPtr pCaps;
+    const char* pszKind = nullptr;
+    switch (eKind) {
+    case EVirtualDeviceKind::DocumentCamera:
+        pCaps.reset(DocumentCameraCaps());
+        pszKind = "document-camera";
+        break;
+    case EVirtualDeviceKind::StereoCamera:
+        pCaps.reset(StereoCameraCaps());
+        pszKind = "stereo-camera";
+        break;
+    case EVirtualDeviceKind::Microphone:
+        pCaps.reset(VirtualMicrophoneCaps());
+        pszKind = "microphone";
+        break;
+    }
+    const bool bCamera = eKind != EVirtualDeviceKind::Microphone;
     GstStructure* pProperties = gst_structure_new(
         "talwick-virtual-device", kDevicePathProperty, G_TYPE_STRING, sPath.c_str(), "device.api", G_TYPE_STRING,
-        "virtual", "device.kind", G_TYPE_STRING, bCamera ? "document-camera" : "microphone", nullptr);
+        "virtual", "device.kind", G_TYPE_STRING, pszKind, nullptr);
 
     auto* pDevice = static_cast<TalwickVirtualDevice*>(
         g_object_new(TALWICK_TYPE_VIRTUAL_DEVICE, "display-name", sName.c_str(), "caps", pCaps.get(), "device-class",

@@ -4,12 +4,12 @@
 
 #include <string>
 
-// The kinds of virtual device. A side-by-side stereo camera would be one more kind with its
-// own source element.
+// The kinds of virtual device.
 enum class EVirtualDeviceKind
 {
     DocumentCamera,
     Microphone,
+    StereoCamera, // side by side, with the stereo stage behind it
 };
 
 G_BEGIN_DECLS

@@ -7,6 +7,8 @@ inline constexpr const char* kDevicePathProperty = "device.path";
 
 inline constexpr const char* kDocumentCameraPath = "virtual:document-camera-1";
 inline constexpr const char* kDocumentCameraName = "Document camera (virtual)";
+inline constexpr const char* kStereoCameraPath = "virtual:stereo-camera-1";
+inline constexpr const char* kStereoCameraName = "Stereo camera (virtual)";
 inline constexpr const char* kMicrophonePath = "virtual:microphone-1";
 inline constexpr const char* kMicrophoneName = "Microphone (virtual)";
 

@@ -73,6 +73,15 @@ CVirtualDeviceRegistry::EConnectResult CVirtualDeviceRegistry::Connect(
     return EConnectResult::Connected;
 }
 
+std::optional<EVirtualDeviceKind> CVirtualDeviceRegistry::KindOf(const std::string& sPath)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    const auto it = Find(sPath);
+    if (it == m_entries.end())
+        return std::nullopt;
+    return it->m_eKind;
+}
+
 GList* CVirtualDeviceRegistry::CreateDevices()
 {
     const std::lock_guard<std::mutex> lock(m_mutex);

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ public:
     };
     // Opens the device for a source; *ppConnection is set when Connected.
     EConnectResult Connect(const std::string& sPath, std::shared_ptr<CCameraConnection>* ppConnection);
+
+    // The kind of the device plugged in at sPath (working or failed); none when no device is.
+    std::optional<EVirtualDeviceKind> KindOf(const std::string& sPath);
 
     // For the device provider: new devices for a probe, and its start and stop.
     GList* CreateDevices();

@@ -46,7 +46,7 @@ TEST(VirtualDevicesRegistration, DevicesAreListedOnlyOnceRegistrationIsRequested
     setenv(kVirtualDevicesVariable, "1", 1);
     ASSERT_TRUE(RegisterVirtualDevicesIfRequested());
     const std::vector<CListedDevice> devices = ListDevices(classes);
-    EXPECT_EQ(CountVirtual(devices), 2u);
+    EXPECT_EQ(CountVirtual(devices), 3u);
 
     const CListedDevice* pCamera = FindPath(devices, kDocumentCameraPath);
     ASSERT_NE(pCamera, nullptr);
@@ -68,7 +68,14 @@ TEST(VirtualDevicesRegistration, DevicesAreListedOnlyOnceRegistrationIsRequested
     EXPECT_EQ(pMicrophone->m_sClass, "Audio/Source");
     EXPECT_TRUE(Offers(*pMicrophone, "audio/x-raw, format=S16LE, rate=48000, channels=1, layout=interleaved"));
 
+    const CListedDevice* pStereoCamera = FindPath(devices, kStereoCameraPath);
+    ASSERT_NE(pStereoCamera, nullptr);
+    EXPECT_EQ(pStereoCamera->m_sName, "Stereo camera (virtual)");
+    EXPECT_EQ(pStereoCamera->m_sClass, "Video/Source");
+    EXPECT_TRUE(Offers(*pStereoCamera, "video/x-raw, format=BGR, width=640, height=480, framerate=30/1"));
+
     EXPECT_TRUE(RegisterVirtualDevices()) << "a second request changes nothing";
-    EXPECT_EQ(CountVirtual(ListDevices(classes)), 2u);
+    EXPECT_TRUE(RegisterAllVirtualDevices());
+    EXPECT_EQ(CountVirtual(ListDevices(classes)), 3u);
 }
 }
