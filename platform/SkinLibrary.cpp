@@ -1,0 +1,148 @@
+#include "SkinLibrary.h"
+
+#include "DialogBase.h"
+#include "Menu.h"
+#include "SkinButtonPainter.h"
+#include "SkinFile.h"
+#include "SkinStyleSheet.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+
+#include <memory>
+
+namespace {
+
+constexpr const char* kControlSkinProperty = "talwickControlSkin";
+
+// The loaded skin and the painter of its buttons, between SkinInitialize and SkinShutdown.
+struct SkinState
+{
+    CSkinFile file;
+    CSkinButtonPainter painter{file};
+};
+
+std::unique_ptr<SkinState> g_pSkin;
+
+// Keeps the right mouse button from choosing menu items.
+class CRightButtonBlocker : public QObject
+{
+protected:
+    bool eventFilter(QObject* /*pWatched*/, QEvent* pEvent) override
+    {
+        const QEvent::Type type = pEvent->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
+            return false;
+        return static_cast<QMouseEvent*>(pEvent)->button() == Qt::RightButton;
+    }
+};
+
+CDialogBase* OwnerDialog(QWidget* pOwner)
+{
+    for (QWidget* pWidget = pOwner; pWidget; pWidget = pWidget->parentWidget()) {
+        if (auto* pDialog = qobject_cast<CDialogBase*>(pWidget))
+            return pDialog;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool SkinInitialize()
+{
+    if (!g_pSkin)
+        g_pSkin = std::make_unique<SkinState>();
+    return true;
+}
+
+void SkinShutdown()
+{
+    g_pSkin.reset();
+}
+
+bool SkinLoadFile(const std::string& strPath)
+{
+    return g_pSkin && g_pSkin->file.Load(strPath);
+}
+
+bool SkinApplyToDialog(QWidget* pDialog, const QString& strSection)
+{
+    const CSkinLook* pLook = g_pSkin ? g_pSkin->file.FindSection(strSection) : nullptr;
+    if (!pDialog || !pLook)
+        return false;
+    pDialog->setStyleSheet(DialogStyleSheet(pLook->scheme));
+    return true;
+}
+
+bool SkinApplyToControl(QWidget* pControl, const QString& strSkin, const QString& strSection)
+{
+    if (!pControl || !g_pSkin || !g_pSkin->file.FindSection(strSection))
+        return false;
+    const CSkinLook* pLook = g_pSkin->file.FindControl(strSkin);
+    if (!pLook)
+        return false;
+
+    pControl->setProperty(kControlSkinProperty, strSkin);
+    if (qobject_cast<QAbstractButton*>(pControl))
+        pControl->installEventFilter(&g_pSkin->painter);   // moves to the front when installed before
+    else
+        pControl->setStyleSheet(ControlStyleSheet(pLook->scheme, *pControl));
+    pControl->update();
+    return true;
+}
+
+bool SkinSetControlText(QWidget* pControl, const QString& strText)
+{
+    if (auto* pButton = qobject_cast<QAbstractButton*>(pControl))
+        pButton->setText(strText);
+    else if (auto* pLabel = qobject_cast<QLabel*>(pControl))
+        pLabel->setText(strText);
+    else if (!pControl)
+        return false;
+    pControl->setAccessibleName(strText);
+    return true;
+}
+
+bool SkinAttachMenu(QWidget* pOwner, CMenu* pMenu)
+{
+    if (!pOwner || !pMenu || !pMenu->GetQMenu())
+        return false;
+    pMenu->SetOwnerWindow(pOwner);
+    return true;
+}
+
+int SkinTrackPopupMenu(CMenu* pMenu, const QString& strSkin, unsigned nFlags, int x, int y, QWidget* pOwner)
+{
+    QMenu* pQMenu = pMenu ? pMenu->GetQMenu() : nullptr;
+    if (!pQMenu)
+        return 0;
+    const CSkinLook* pLook = g_pSkin ? g_pSkin->file.FindMenu(strSkin) : nullptr;
+    pQMenu->setStyleSheet(pLook ? MenuStyleSheet(*pLook) : QString());
+
+    CRightButtonBlocker blocker;
+    if (!(nFlags & TPM_RIGHTBUTTON))
+        pQMenu->installEventFilter(&blocker);
+    const QPointer<QMenu> pShown(pQMenu);
+    const int nCommand = CMenu::CommandOf(pQMenu->exec(QPoint(x, y)));
+    if (pShown)
+        pShown->removeEventFilter(&blocker);
+
+    if (nFlags & TPM_RETURNCMD)
+        return nCommand;
+    if (CDialogBase* pDialog = OwnerDialog(pOwner); pDialog && nCommand != 0)
+        pDialog->PostCommand(nCommand);
+    return 1;
+}
+
+QString SkinGetControlSkin(const QWidget* pControl)
+{
+    return pControl ? pControl->property(kControlSkinProperty).toString() : QString();
+}
+
+const CSkinFile* SkinGetFile()
+{
+    return g_pSkin ? &g_pSkin->file : nullptr;
+}

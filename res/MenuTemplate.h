@@ -1,0 +1,34 @@
+#pragma once
+
+#include <span>
+
+// States of a menu item, in a template and in a built menu.
+enum MenuItemFlags : unsigned
+{
+    MF_STRING = 0x0,
+    MF_GRAYED = 0x1,
+    MF_CHECKED = 0x8,
+    MF_SEPARATOR = 0x800,
+};
+
+struct MenuItemTemplate
+{
+    int nId;               // 0 for a separator
+    const char* pszText;   // UTF-8, with "&" before the mnemonic and "\t" before the key text
+    unsigned nFlags;
+};
+
+struct PopupTemplate
+{
+    const char* pszCaption;   // UTF-8
+    std::span<const MenuItemTemplate> items;
+};
+
+struct MenuTemplate
+{
+    int nId;
+    std::span<const PopupTemplate> popups;
+};
+
+// The menu resource with that number, or nullptr.
+const MenuTemplate* FindMenuTemplate(int nMenuId);
