@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// The desktop services the file commands use. The library holds one; tests hand it their
+// own to answer the dialogs.
+class CDesktopShell
+{
+public:
+    virtual ~CDesktopShell() = default;
+
+    // Opens the file with the desktop's default program; nothing waits for it.
+    virtual void OpenFile(const QString& path);
+    // The file manager's properties of the file, or our own properties dialog (owned by
+    // pOwner) when no file manager answers.
+    virtual void ShowProperties(const QString& path, QWidget* pOwner);
+    // Asks whether these files go to the trash; true only when the user says so.
+    virtual bool ConfirmTrash(const QStringList& names, QWidget* pOwner);
+    // Tells which files stayed, one «name: reason» line each.
+    virtual void ReportTrashFailures(const QStringList& failures, QWidget* pOwner);
+    // A folder chosen by the user, starting at startFolder; empty when cancelled.
+    virtual QString PickFolder(const QString& startFolder, QWidget* pOwner);
+};

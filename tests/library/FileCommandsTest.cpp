@@ -1,0 +1,292 @@
+#include "LibraryTestSupport.h"
+
+#include "Resource.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QUrl>
+
+namespace {
+
+std::vector<int> SelectedRows(const QListWidget& list)
+{
+    std::vector<int> rows;
+    for (int i = 0; i < list.count(); ++i) {
+        if (list.item(i)->isSelected())
+            rows.push_back(i);
+    }
+    return rows;
+}
+
+// Gives the test a trash of its own: the desktop trash lies under the data folder of
+// the home the test sets.
+class PrivateTrash
+{
+public:
+    explicit PrivateTrash(const QString& root)
+        : m_home(qgetenv("HOME")), m_data(qgetenv("XDG_DATA_HOME")), m_trash(root + "/data/Trash")
+    {
+        QDir().mkpath(root + "/home");
+        QDir().mkpath(root + "/data");
+        qputenv("HOME", QFile::encodeName(root + "/home"));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(root + "/data"));
+    }
+    ~PrivateTrash()
+    {
+        qputenv("HOME", m_home);
+        qputenv("XDG_DATA_HOME", m_data);
+    }
+    bool Holds(const QString& name) const
+    {
+        return QFile::exists(m_trash + "/files/" + name) && QFile::exists(m_trash + "/info/" + name + ".trashinfo");
+    }
+
+private:
+    QByteArray m_home, m_data;
+    QString m_trash;
+};
+
+} // namespace
+
+class FileCommandsTest : public LibraryTest
+{
+protected:
+    // Four small pictures, listed.
+    void ListFour(const QStringList& names = {"a.jpg", "b.jpg", "c.jpg", "d.jpg"})
+    {
+        for (const QString& name : names)
+            WritePicture(name, 64, 48);
+        ListAndWait();
+        ASSERT_EQ(m_pList->count(), 4);
+    }
+    QString PathOfRow(int row) const { return PathOf(m_pList->item(row)->toolTip()); }
+    QByteArray UriOfRow(int row) const { return QUrl::fromLocalFile(PathOfRow(row)).toEncoded(); }
+};
+
+TEST_F(FileCommandsTest, SelectAllAndInverseSelection)
+{
+    ListFour();
+    Select({0, 2});
+    m_library->OnInverseSelection();
+    EXPECT_EQ(SelectedRows(*m_pList), (std::vector<int>{1, 3}));
+    m_library->OnSelectAll();
+    EXPECT_EQ(SelectedRows(*m_pList), (std::vector<int>{0, 1, 2, 3}));
+    m_library->OnInverseSelection();
+    EXPECT_TRUE(SelectedRows(*m_pList).empty());
+    EXPECT_FALSE(m_library->HasSelection());
+}
+
+TEST_F(FileCommandsTest, CopyAndCutPutTheSelectedFilesOnTheClipboardInListOrder)
+{
+    ListFour({"my photo.jpg", "b.jpg", "Übung.png", "d.jpg"});
+    const int nSpace = IndexOf("my photo.jpg");
+    const int nUmlaut = IndexOf("übung.png");
+    Select({nUmlaut, nSpace});
+    const int nFirst = std::min(nSpace, nUmlaut);
+    const int nSecond = std::max(nSpace, nUmlaut);
+    // Spaces and letters beyond ASCII are percent-encoded UTF-8.
+    EXPECT_TRUE(UriOfRow(nSpace).endsWith("/my%20photo.jpg"));
+    EXPECT_TRUE(UriOfRow(nUmlaut).endsWith("/%C3%9Cbung.png"));
+    const QByteArray uris[] = {UriOfRow(nFirst), UriOfRow(nSecond)};
+
+    struct Case
+    {
+        void (CMediaLibrary::*command)();
+        QByteArray action, kdeCut;
+    };
+    for (const Case& c : {Case{&CMediaLibrary::OnCopyFiles, "copy", "0"}, Case{&CMediaLibrary::OnCutFiles, "cut", "1"}}) {
+        (m_library.get()->*c.command)();
+        const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
+        ASSERT_NE(pData, nullptr);
+        EXPECT_EQ(pData->data("text/uri-list"), uris[0] + "\r\n" + uris[1] + "\r\n") << c.action.data();
+        EXPECT_EQ(pData->data("x-special/gnome-copied-files"), c.action + "\n" + uris[0] + "\n" + uris[1]);
+        EXPECT_EQ(pData->data("application/x-kde-cutselection"), c.kdeCut) << c.action.data();
+        EXPECT_EQ(pData->urls(), (QList<QUrl>{QUrl::fromLocalFile(PathOfRow(nFirst)), QUrl::fromLocalFile(PathOfRow(nSecond))}));
+    }
+}
+
+TEST_F(FileCommandsTest, CommandsWithoutSelectionDoNothing)
+{
+    ListFour();
+    QGuiApplication::clipboard()->setText("kept");
+    m_pList->clearSelection();
+    m_library->OnCopyFiles();
+    m_library->OnCutFiles();
+    m_library->OnOpenFile();
+    m_library->OnFileProperties();
+    m_library->OnDeleteFiles();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "kept");
+    EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->urls().isEmpty());
+    EXPECT_TRUE(m_pShell->opened.isEmpty());
+    EXPECT_TRUE(m_pShell->properties.isEmpty());
+    EXPECT_TRUE(m_pShell->asked.isEmpty());
+    EXPECT_FALSE(m_library->IsWorkerRunning());
+}
+
+TEST_F(FileCommandsTest, OpenAndPropertiesTakeTheFirstSelectedFile)
+{
+    ListFour();
+    Select({3, 1});
+    m_pList->setCurrentRow(3, QItemSelectionModel::NoUpdate);
+    m_library->OnOpenFile();
+    m_library->OnFileProperties();
+    EXPECT_EQ(m_pShell->opened, QStringList{PathOfRow(1)});
+    EXPECT_EQ(m_pShell->properties, QStringList{PathOfRow(1)});
+}
+
+TEST_F(FileCommandsTest, ItemWithoutANameAbandonsTheCommand)
+{
+    ListFour();
+    for (const char* name : {"b.jpg", "c.jpg", "d.jpg"})
+        ASSERT_TRUE(QFile::remove(PathOf(name)));
+    // The names are new, the old items are still there until the worker clears them.
+    m_library->ListCaptureFolder(Folder());
+    ASSERT_EQ(m_library->GetFileNames().size(), 1u);
+    ASSERT_EQ(m_pList->count(), 4);
+    QGuiApplication::clipboard()->setText("kept");
+
+    Select({0, 3});
+    m_library->OnCopyFiles();
+    m_library->OnCutFiles();
+    m_library->OnDeleteFiles();
+    Select({3});
+    m_library->OnOpenFile();
+    m_library->OnFileProperties();
+
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "kept");
+    EXPECT_TRUE(m_pShell->asked.isEmpty());
+    EXPECT_TRUE(m_pShell->opened.isEmpty());
+    EXPECT_TRUE(m_pShell->properties.isEmpty());
+    WaitForWorker();
+    ExpectListMatchesNames();
+}
+
+TEST_F(FileCommandsTest, ConfirmedDeleteMovesTheFilesToTheTrashAndListsAgain)
+{
+    const PrivateTrash trash(m_root.path());
+    ListFour();
+    const int nA = IndexOf("a.jpg");
+    const int nC = IndexOf("c.jpg");
+    Select({nA, nC});
+
+    m_library->OnDeleteFiles();
+
+    const QStringList expectedAsked = nA < nC ? QStringList{"a.jpg", "c.jpg"} : QStringList{"c.jpg", "a.jpg"};
+    EXPECT_EQ(m_pShell->asked, expectedAsked);
+    EXPECT_TRUE(m_pShell->failures.isEmpty());
+    for (const char* name : {"a.jpg", "c.jpg"}) {
+        EXPECT_FALSE(QFile::exists(PathOf(name))) << name;
+        EXPECT_TRUE(trash.Holds(name)) << name;
+    }
+    WaitForWorker();
+    auto names = m_library->GetFileNames();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"b.jpg", "d.jpg"}));
+    ExpectListMatchesNames();
+}
+
+TEST_F(FileCommandsTest, CancelledDeleteKeepsFilesAndList)
+{
+    const PrivateTrash trash(m_root.path());
+    ListFour();
+    m_pShell->bConfirm = false;
+    WritePicture("new.jpg", 64, 48);
+    Select({2});
+
+    m_library->OnDeleteFiles();
+
+    EXPECT_EQ(m_pShell->asked.size(), 1);
+    EXPECT_TRUE(QFile::exists(PathOf(m_pShell->asked.value(0))));
+    // Not listed again: the new file does not appear.
+    EXPECT_FALSE(m_library->IsWorkerRunning());
+    EXPECT_EQ(m_library->GetFileNames().size(), 4u);
+    EXPECT_EQ(m_pList->count(), 4);
+}
+
+TEST_F(FileCommandsTest, DeleteThatPartlyFailsTellsWhichAndListsAgain)
+{
+    const PrivateTrash trash(m_root.path());
+    ListFour();
+    Select({IndexOf("a.jpg"), IndexOf("b.jpg")});
+    // Gone behind the library's back: it cannot go to the trash.
+    ASSERT_TRUE(QFile::remove(PathOf("b.jpg")));
+
+    m_library->OnDeleteFiles();
+
+    EXPECT_TRUE(trash.Holds("a.jpg"));
+    ASSERT_EQ(m_pShell->failures.size(), 1);
+    EXPECT_TRUE(m_pShell->failures[0].startsWith("b.jpg: ")) << m_pShell->failures[0].toStdString();
+    WaitForWorker();
+    auto names = m_library->GetFileNames();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"c.jpg", "d.jpg"}));
+    ExpectListMatchesNames();
+}
+
+TEST_F(FileCommandsTest, ChosenFolderIsSavedAtOnceAndListed)
+{
+    const QString other = m_root.path() + "/other & more";
+    ASSERT_TRUE(QDir().mkpath(other));
+    QImage(64, 48, QImage::Format_RGB32).save(other + "/x.png");
+    QImage(64, 48, QImage::Format_RGB32).save(other + "/y.jpg");
+    m_pShell->pickedFolder = other;
+
+    m_library->OnBrowseFolder();
+
+    EXPECT_EQ(g_pSettings->folder, other.toStdString());
+    EXPECT_EQ(m_pEdit->text(), other);
+    QFile config("config.xml");
+    ASSERT_TRUE(config.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(config.readAll().contains("<folder>" + other.toUtf8().replace("&", "&amp;") + "</folder>"));
+    WaitForWorker();
+    auto names = m_library->GetFileNames();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"x.png", "y.jpg"}));
+    ExpectListMatchesNames();
+}
+
+TEST_F(FileCommandsTest, CancelledFolderPickerChangesNothing)
+{
+    ListFour();
+    m_pShell->pickedFolder.clear();
+
+    m_library->OnBrowseFolder();
+
+    EXPECT_EQ(m_pShell->nPicks, 1);
+    EXPECT_EQ(g_pSettings->folder, Folder());
+    EXPECT_EQ(m_pEdit->text(), m_folder);
+    EXPECT_FALSE(QFile::exists("config.xml"));
+    EXPECT_FALSE(m_library->IsWorkerRunning());
+    EXPECT_EQ(m_pList->count(), 4);
+}
+
+TEST_F(FileCommandsTest, CommandNumbersReachTheirCommands)
+{
+    ListFour();
+    Select({1});
+    EXPECT_TRUE(m_library->OnCommand(ID_FILE_OPEN));
+    EXPECT_TRUE(m_library->OnCommand(ID_FILE_PROPERTIES));
+    EXPECT_TRUE(m_library->OnCommand(ID_FILE_INVERSE));
+    EXPECT_EQ(SelectedRows(*m_pList), (std::vector<int>{0, 2, 3}));
+    EXPECT_TRUE(m_library->OnCommand(ID_FILE_SELECTALL));
+    EXPECT_EQ(SelectedRows(*m_pList).size(), 4u);
+    m_pShell->bConfirm = false;
+    EXPECT_TRUE(m_library->OnCommand(ID_FILE_DELETE));
+    EXPECT_TRUE(m_library->OnCommand(ID_FILE_COPY));
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data("application/x-kde-cutselection"), "0");
+    EXPECT_TRUE(m_library->OnCommand(ID_FILE_CUT));
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data("application/x-kde-cutselection"), "1");
+    EXPECT_TRUE(m_library->OnCommand(1057));
+    EXPECT_TRUE(m_library->OnCommand(ID_FILE_REFRESH));
+    EXPECT_TRUE(m_library->IsWorkerRunning());
+    EXPECT_FALSE(m_library->OnCommand(ID_3D_POLARISED));
+
+    EXPECT_EQ(m_pShell->opened, QStringList{PathOfRow(1)});
+    EXPECT_EQ(m_pShell->properties, QStringList{PathOfRow(1)});
+    EXPECT_EQ(m_pShell->asked.size(), 4);
+    EXPECT_EQ(m_pShell->nPicks, 1);
+    WaitForWorker();
+}

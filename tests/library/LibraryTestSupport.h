@@ -1,0 +1,73 @@
+#pragma once
+
+#include "AppSettings.h"
+#include "DesktopShell.h"
+#include "MediaLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+
+// Desktop services that answer as the test says and remember what they were asked.
+class CFakeShell : public CDesktopShell
+{
+public:
+    void OpenFile(const QString& path) override { opened.append(path); }
+    void ShowProperties(const QString& path, QWidget*) override { properties.append(path); }
+    bool ConfirmTrash(const QStringList& names, QWidget*) override
+    {
+        asked.append(names);
+        return bConfirm;
+    }
+    void ReportTrashFailures(const QStringList& lines, QWidget*) override { failures.append(lines); }
+    QString PickFolder(const QString&, QWidget*) override
+    {
+        ++nPicks;
+        return pickedFolder;
+    }
+
+    bool bConfirm = true;
+    QString pickedFolder;
+    int nPicks = 0;
+    QStringList opened, properties, asked, failures;
+};
+
+// A capture folder in a private temporary folder, which is also the working directory
+// (config.xml lands there), settings published as g_pSettings, and a library on a real
+// list and folder box.
+class LibraryTest : public testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::string Folder() const { return m_folder.toStdString(); }
+    QString PathOf(const QString& name) const { return m_folder + "/" + name; }
+    // Writes a picture of that size in one colour; the format follows the name.
+    void WritePicture(const QString& name, int w, int h, QColor colour = Qt::blue) const;
+    void WriteFile(const QString& name, const QByteArray& bytes = "not a picture") const;
+    // Lists the capture folder and lets the worker finish.
+    void ListAndWait();
+    void WaitForWorker();
+    // Index of that lower-cased name in the listing; fails the test when it is missing.
+    int IndexOf(const std::string& name) const;
+    void Select(std::initializer_list<int> rows);
+    // True when list item i shows file name i and carries i.
+    void ExpectListMatchesNames() const;
+
+    QTemporaryDir m_root;
+    QString m_folder;
+    std::string m_previousDir;
+    std::unique_ptr<CAppSettings> m_settings;
+    std::unique_ptr<QWidget> m_window;
+    QListWidget* m_pList = nullptr;
+    QLineEdit* m_pEdit = nullptr;
+    CFakeShell* m_pShell = nullptr;   // owned by the library
+    std::unique_ptr<CMediaLibrary> m_library;
+};

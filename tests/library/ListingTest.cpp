@@ -1,0 +1,158 @@
+#include "LibraryTestSupport.h"
+
+#include "AppUtility.h"
+#include "ThumbnailPainter.h"
+
+#include <QDir>
+#include <QImage>
+
+namespace {
+
+// Every pixel inside the rectangle is near the colour, every pixel outside is white.
+void ExpectPictureAt(const QImage& thumbnail, const QRect& rect, QColor colour, const char* what)
+{
+    ASSERT_EQ(thumbnail.size(), QSize(70, 52)) << what;
+    int nWrong = 0;
+    for (int y = 0; y < thumbnail.height(); ++y) {
+        for (int x = 0; x < thumbnail.width(); ++x) {
+            const QColor pixel = thumbnail.pixelColor(x, y);
+            const QColor expected = rect.contains(x, y) ? colour : QColor(Qt::white);
+            const int nTolerance = rect.contains(x, y) ? 12 : 0;
+            if (std::abs(pixel.red() - expected.red()) > nTolerance
+                || std::abs(pixel.green() - expected.green()) > nTolerance
+                || std::abs(pixel.blue() - expected.blue()) > nTolerance) {
+                if (++nWrong <= 3)
+                    ADD_FAILURE() << what << ": pixel (" << x << ", " << y << ") is " << pixel.name().toStdString()
+                                  << ", expected " << expected.name().toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(nWrong, 0) << what;
+}
+
+} // namespace
+
+TEST_F(LibraryTest, ListsMediaFilesLowerCasedInFileSystemOrder)
+{
+    WritePicture("Photo.JPG", 64, 48);
+    WritePicture("b.png", 64, 48);
+    WriteFile("clip.AVI");
+    WriteFile("reportavi");
+    WriteFile("notes.txt");
+    ASSERT_TRUE(QDir(m_folder).mkdir("shots.jpg"));
+
+    ListAndWait();
+
+    // The order the file system gives, whatever it is.
+    std::vector<std::string> expected;
+    for (const QString& name : QDir(m_folder).entryList(QDir::Files, QDir::Unsorted)) {
+        if (name != "notes.txt")
+            expected.push_back(name.toLower().toStdString());
+    }
+    EXPECT_EQ(m_library->GetFileNames(), expected);
+    EXPECT_EQ(g_pSettings->folder, Folder());
+    ExpectListMatchesNames();
+    EXPECT_EQ(m_pList->item(IndexOf("photo.jpg"))->toolTip(), "Photo.JPG");
+    // The file is found under its own spelling, though its name is held lower-cased.
+    EXPECT_NE(m_library->GetThumbnails()[IndexOf("photo.jpg")], BlankThumbnail());
+    EXPECT_TRUE(m_pList->updatesEnabled());
+}
+
+TEST_F(LibraryTest, ThumbnailsHoldThePictureOnWhiteAtItsPlacement)
+{
+    WritePicture("wide.jpg", 1920, 1080, Qt::red);
+    WritePicture("sxga.png", 1280, 1024, QColor(0, 160, 0));
+    WritePicture("square.bmp", 100, 100, Qt::blue);
+    WritePicture("vga.jpeg", 640, 480, QColor(200, 120, 0));
+
+    ListAndWait();
+
+    const auto& thumbnails = m_library->GetThumbnails();
+    ASSERT_EQ(thumbnails.size(), 4u);
+    ExpectPictureAt(thumbnails[IndexOf("wide.jpg")], QRect(0, 6, 69, 39), Qt::red, "1920 x 1080 JPEG");
+    ExpectPictureAt(thumbnails[IndexOf("sxga.png")], QRect(2, 0, 65, 52), QColor(0, 160, 0), "1280 x 1024 PNG");
+    ExpectPictureAt(thumbnails[IndexOf("square.bmp")], QRect(9, 0, 51, 51), Qt::blue, "100 x 100 BMP");
+    ExpectPictureAt(thumbnails[IndexOf("vga.jpeg")], QRect(0, 0, 69, 52), QColor(200, 120, 0), "640 x 480 JPEG");
+    // The list shows what was drawn.
+    const QImage shown = m_pList->item(IndexOf("wide.jpg"))->icon().pixmap(QSize(70, 52)).toImage();
+    EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32), thumbnails[IndexOf("wide.jpg")]);
+}
+
+TEST_F(LibraryTest, VideosShowTheVideoPictureAndUndecodableFilesStayWhite)
+{
+    WriteFile("a.avi");
+    WriteFile("b.WMV");
+    WriteFile("c.asf");
+    WriteFile("reportavi");
+    WriteFile("broken.jpg", QByteArray(4000, 'x'));
+
+    ListAndWait();
+
+    const QImage video = DrawThumbnail(QString::fromStdString(CAppUtility().GetAppFolder() + "/avi.jpg"));
+    ASSERT_NE(video, BlankThumbnail()) << "avi.jpg is missing beside the tests";
+    const auto& thumbnails = m_library->GetThumbnails();
+    ASSERT_EQ(thumbnails.size(), 5u);
+    for (const char* name : {"a.avi", "b.wmv", "c.asf"})
+        EXPECT_EQ(thumbnails[IndexOf(name)], video) << name;
+    for (const char* name : {"reportavi", "broken.jpg"})
+        EXPECT_EQ(thumbnails[IndexOf(name)], BlankThumbnail()) << name;
+    ExpectListMatchesNames();
+}
+
+TEST_F(LibraryTest, EmptyOrMissingFolderEmptiesTheList)
+{
+    ListAndWait();
+    EXPECT_EQ(m_pList->count(), 0);
+    EXPECT_TRUE(m_library->GetFileNames().empty());
+
+    WritePicture("a.jpg", 64, 48);
+    ListAndWait();
+    ASSERT_EQ(m_pList->count(), 1);
+
+    const std::string missing = Folder() + "/gone";
+    m_library->ListCaptureFolder(missing);
+    WaitForWorker();
+    EXPECT_EQ(g_pSettings->folder, missing);
+    EXPECT_EQ(m_pList->count(), 0);
+    EXPECT_TRUE(m_library->GetFileNames().empty());
+    EXPECT_TRUE(m_library->GetThumbnails().empty());
+}
+
+TEST_F(LibraryTest, RefreshWhileTheWorkerRunsStopsItAndRebuilds)
+{
+    constexpr int kFiles = 120;
+    for (int i = 0; i < kFiles; ++i)
+        WritePicture(QString("shot%1.png").arg(i, 3, 10, QChar('0')), 320, 240);
+    int nInserted = 0;
+    QObject::connect(m_pList->model(), &QAbstractItemModel::rowsInserted,
+                     [&nInserted](const QModelIndex&, int first, int last) { nInserted += last - first + 1; });
+
+    m_library->ListCaptureFolder(Folder());
+    // Its first request waits for this thread, so it is surely still at work.
+    ASSERT_TRUE(m_library->IsWorkerRunning());
+    ASSERT_TRUE(QFile::remove(PathOf("shot007.png")));
+    WritePicture("late.jpg", 64, 48);
+    m_library->OnRefresh();
+    WaitForWorker();
+
+    EXPECT_EQ(m_library->GetFileNames().size(), static_cast<size_t>(kFiles));
+    IndexOf("late.jpg");
+    ExpectListMatchesNames();
+    // The first worker stopped before it had filled the list.
+    EXPECT_LE(nInserted, kFiles + 1);
+    EXPECT_TRUE(m_pList->updatesEnabled());
+}
+
+TEST_F(LibraryTest, DestroyingTheLibraryStopsItsWorker)
+{
+    constexpr int kFiles = 120;
+    for (int i = 0; i < kFiles; ++i)
+        WritePicture(QString("shot%1.png").arg(i), 320, 240);
+
+    m_library->ListCaptureFolder(Folder());
+    ASSERT_TRUE(m_library->IsWorkerRunning());
+    m_library.reset();
+
+    EXPECT_LT(m_pList->count(), kFiles);
+    EXPECT_TRUE(m_pList->updatesEnabled());
+}
