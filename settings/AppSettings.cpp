@@ -1,0 +1,110 @@
+#include "AppSettings.h"
+
+#include "AppUtility.h"
+#include "AtomicFileSave.h"
+#include "UserPicturesFolder.h"
+#include "XmlDocument.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <iterator>
+#include <system_error>
+
+CAppSettings* g_pSettings = nullptr;
+
+namespace {
+
+constexpr const char* kSettingsFile = "config.xml";
+constexpr const char* kRootName = "orvanta";
+
+bool IsFolder(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
+}
+
+// "Images" beside the program, or "Talwick" in the user's pictures folder when that
+// cannot be made; the default path stays when neither can.
+std::string CreateCaptureFolder(const std::string& appFolder)
+{
+    const std::string images = appFolder + "/Images";
+    std::error_code error;
+    std::filesystem::create_directory(images, error);
+    if (IsFolder(images))
+        return images;
+
+    const std::string pictures = GetUserPicturesFolder();
+    if (pictures.empty())
+        return images;
+    const std::string fallback = pictures + "/Talwick";
+    std::filesystem::create_directories(fallback, error);
+    return IsFolder(fallback) ? fallback : images;
+}
+
+// Decimal value as the standard string-to-integer conversion reads it: leading white
+// space and a sign, up to the first non-digit, 0 without digits. Values beyond 32 bits
+// are held at the nearest limit.
+int32_t ReadInteger(const std::string& text)
+{
+    const long value = std::strtol(text.c_str(), nullptr, 10);
+    if (value < INT32_MIN)
+        return INT32_MIN;
+    if (value > INT32_MAX)
+        return INT32_MAX;
+    return static_cast<int32_t>(value);
+}
+
+} // namespace
+
+CAppSettings::CAppSettings() : CAppSettings(CAppUtility().GetAppFolder())
+{
+}
+
+CAppSettings::CAppSettings(const std::string& appFolder) : folder(CreateCaptureFolder(appFolder))
+{
+}
+
+int CAppSettings::LoadSettings()
+{
+    CXmlDocument document;
+    if (!document.LoadFile(kSettingsFile))
+        return 0;
+    document.FindNextElement(kRootName);
+    document.EnterElement();
+
+    // Each key is looked for after the one found before it, in this order.
+    if (document.FindNextElement("folder")) {
+        std::string text = document.GetElementText();
+        if (!text.empty())
+            folder = std::move(text);
+    }
+    if (document.FindNextElement("web"))
+        web = document.GetElementText();
+    int32_t* const numbers[] = {&offsetX, &offsetY, &m_nDefault3DMode, &m_n3DColor, &m_bShow3DModeButton};
+    const char* const names[] = {"offsetX", "offsetY", "m_nDefault3DMode", "m_n3DColor", "m_bShow3DModeButton"};
+    for (size_t i = 0; i < std::size(names); ++i) {
+        if (document.FindNextElement(names[i]))
+            *numbers[i] = ReadInteger(document.GetElementText());
+    }
+    return 1;
+}
+
+int CAppSettings::SaveSettings()
+{
+    CXmlDocument document;
+    document.SetDocumentText("<?xml version=\"1.0\" encoding=\"utf-8\"?>");
+    document.AddElement(kRootName, "");
+    document.EnterElement();
+    document.AddElement("folder", folder);
+    document.AddElement("web", web);
+    document.AddNumberElement("offsetX", offsetX);
+    document.AddNumberElement("offsetY", offsetY);
+    document.AddNumberElement("m_nDefault3DMode", m_nDefault3DMode);
+    document.AddNumberElement("m_n3DColor", m_n3DColor);
+    document.AddNumberElement("m_bShow3DModeButton", m_bShow3DModeButton);
+    // A failed save is silent and leaves the previous file as it was.
+    SaveDocumentAtomically(document, kSettingsFile);
+    return 1;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The program's seven settings, kept in "config.xml" in the working directory.
+class CAppSettings
+{
+public:
+    // Defaults, with the capture folder "Images" beside the program created on disk.
+    CAppSettings();
+    // The same with the program folder given (no trailing "/"). When "Images" cannot be
+    // created there (a read-only installation), the capture folder is "Talwick" in the
+    // user's pictures folder, created too.
+    explicit CAppSettings(const std::string& appFolder);
+
+    // Reads "config.xml". 1 when it was a valid document, else 0 with nothing changed.
+    // Settings the file lacks keep their values.
+    int LoadSettings();
+    // Writes all settings to "config.xml", replacing the file whole. Always 1.
+    int SaveSettings();
+
+    std::string folder;                 // capture folder, no trailing "/"
+    std::string web;                    // start page of the web panel
+    int32_t offsetX = 0;                // stereo camera alignment
+    int32_t offsetY = 0;
+    int32_t m_nDefault3DMode = 0;       // 3D output mode
+    int32_t m_n3DColor = 0;             // anaglyph colour pair
+    int32_t m_bShow3DModeButton = 1;    // 0 hides the 3D panel's mode button
+};
+
+extern CAppSettings* g_pSettings;

@@ -1,0 +1,223 @@
+#include "Utf8Codec.h"
+
+#include <cstddef>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+constexpr char16_t kReplacement = 0xFFFD;
+
+// Widens a run of ASCII bytes. Returns the number of bytes taken; stops at the first
+// byte of a multi-byte sequence. Settings and address lists are nearly all ASCII, so
+// this loop carries most of the work. It may write up to sixteen units past what it
+// returns; the caller leaves room for them.
+size_t WidenAscii(const unsigned char* in, const unsigned char* end, char16_t* out)
+{
+    const unsigned char* const begin = in;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    while (end - in >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(bytes, zero));
+        const int high = _mm_movemask_epi8(bytes);
+        if (high != 0)
+            return static_cast<size_t>(in - begin) + __builtin_ctz(static_cast<unsigned>(high));
+        in += 16;
+        out += 16;
+    }
+#endif
+    while (in < end && *in < 0x80)
+        *out++ = *in++;
+    return static_cast<size_t>(in - begin);
+}
+
+// Narrows a run of ASCII units; the counterpart of WidenAscii.
+size_t NarrowAscii(const char16_t* in, const char16_t* end, char* out)
+{
+    const char16_t* const begin = in;
+#if defined(__SSE2__)
+    const __m128i nonAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
+    const __m128i zero = _mm_setzero_si128();
+    while (end - in >= 16) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 8));
+        const __m128i wide = _mm_and_si128(_mm_or_si128(low, high), nonAscii);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(wide, zero)) != 0xFFFF)
+            break;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(low, high));
+        in += 16;
+        out += 16;
+    }
+#endif
+    while (in < end && *in < 0x80)
+        *out++ = static_cast<char>(*in++);
+    return static_cast<size_t>(in - begin);
+}
+
+bool IsLeadSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsTrailSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+} // namespace
+
+namespace {
+
+// Converts the characters that start in [in, stop) into out and returns the number of
+// units written; a sequence that starts before stop may read on up to end. out needs
+// room for (stop - in) + 16 units.
+size_t ConvertUtf8(const unsigned char*& in, const unsigned char* stop, const unsigned char* end, char16_t* out)
+{
+    char16_t* const begin = out;
+    while (in < stop) {
+        const size_t ascii = WidenAscii(in, stop, out);
+        in += ascii;
+        out += ascii;
+        if (in >= stop)
+            break;
+
+        const unsigned lead = *in;
+        // Two-byte sequences (Latin, Greek, Cyrillic letters) are the common case.
+        if (lead >= 0xC2 && lead <= 0xDF && in + 1 < end && (in[1] & 0xC0) == 0x80) {
+            *out++ = static_cast<char16_t>((lead & 0x1F) << 6 | (in[1] & 0x3F));
+            in += 2;
+            continue;
+        }
+        unsigned need;
+        uint32_t code;
+        unsigned char low = 0x80, high = 0xBF;   // range of the second byte
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            need = 1;
+            code = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            need = 2;
+            code = lead & 0x0F;
+            if (lead == 0xE0)
+                low = 0xA0;        // no overlong forms
+            else if (lead == 0xED)
+                high = 0x9F;       // no encoded surrogates
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            need = 3;
+            code = lead & 0x07;
+            if (lead == 0xF0)
+                low = 0x90;
+            else if (lead == 0xF4)
+                high = 0x8F;       // nothing above U+10FFFF
+        } else {
+            *out++ = kReplacement;
+            ++in;
+            continue;
+        }
+
+        const unsigned char* p = in + 1;
+        bool complete = true;
+        for (unsigned i = 0; i < need; ++i, ++p) {
+            if (p == end || *p < low || *p > high) {
+                complete = false;
+                break;
+            }
+            code = (code << 6) | (*p & 0x3F);
+            low = 0x80;
+            high = 0xBF;
+        }
+        in = p;   // an ill-formed sequence ends before its offending byte
+        if (!complete) {
+            *out++ = kReplacement;
+        } else if (code >= 0x10000) {
+            code -= 0x10000;
+            *out++ = static_cast<char16_t>(0xD800 + (code >> 10));
+            *out++ = static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+        } else {
+            *out++ = static_cast<char16_t>(code);
+        }
+    }
+    return static_cast<size_t>(out - begin);
+}
+
+} // namespace
+
+size_t AppendUtf8ToUtf16(std::u16string& out, std::string_view bytes, bool final)
+{
+    // Converted through a small buffer and appended, so the result is written once
+    // instead of being cleared first.
+    constexpr size_t kChunk = 8192;
+    constexpr size_t kLongestSequence = 4;
+    char16_t buffer[kChunk + 16];
+    const auto* const begin = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = begin + bytes.size();
+    const unsigned char* const last =
+        final || bytes.size() < kLongestSequence ? end : end - (kLongestSequence - 1);
+    const unsigned char* in = begin;
+    if (!final && last == end)
+        return 0;
+    while (in < last) {
+        const unsigned char* const stop = last - in > std::ptrdiff_t(kChunk) ? in + kChunk : last;
+        out.append(buffer, ConvertUtf8(in, stop, end, buffer));
+    }
+    return static_cast<size_t>(in - begin);
+}
+
+std::u16string Utf8ToUtf16(std::string_view text)
+{
+    std::u16string result;
+    result.reserve(text.size());   // never more units than bytes
+    AppendUtf8ToUtf16(result, text, true);
+    return result;
+}
+
+std::string Utf16ToUtf8(std::u16string_view text)
+{
+    const char16_t* const begin = text.data();
+    const char16_t* const end = begin + text.size();
+
+    size_t bytes = 0;
+    for (const char16_t* p = begin; p < end; ++p) {
+        const char16_t c = *p;
+        if (c < 0x80)
+            bytes += 1;
+        else if (c < 0x800)
+            bytes += 2;
+        else if (IsLeadSurrogate(c) && p + 1 < end && IsTrailSurrogate(p[1])) {
+            bytes += 4;
+            ++p;
+        } else
+            bytes += 3;
+    }
+
+    std::string result(bytes, '\0');
+    char* out = result.data();
+    const char16_t* in = begin;
+    while (in < end) {
+        const size_t ascii = NarrowAscii(in, end, out);
+        in += ascii;
+        out += ascii;
+        if (in == end)
+            break;
+
+        uint32_t code = *in++;
+        if (code < 0x80) {
+            *out++ = static_cast<char>(code);
+            continue;
+        }
+        if (IsLeadSurrogate(static_cast<char16_t>(code)) && in < end && IsTrailSurrogate(*in))
+            code = 0x10000 + ((code - 0xD800) << 10) + (*in++ - 0xDC00);
+        else if (code >= 0xD800 && code <= 0xDFFF)
+            code = kReplacement;
+
+        if (code < 0x800) {
+            *out++ = static_cast<char>(0xC0 | (code >> 6));
+        } else if (code < 0x10000) {
+            *out++ = static_cast<char>(0xE0 | (code >> 12));
+            *out++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        } else {
+            *out++ = static_cast<char>(0xF0 | (code >> 18));
+            *out++ = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            *out++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        }
+        *out++ = static_cast<char>(0x80 | (code & 0x3F));
+    }
+    return result;
+}

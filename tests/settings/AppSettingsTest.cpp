@@ -1,0 +1,245 @@
+#include "AppSettings.h"
+#include "AppUtility.h"
+#include "TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sets an environment variable for the life of the object.
+class CScopedEnvironment
+{
+public:
+    CScopedEnvironment(const char* name, const std::string& value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~CScopedEnvironment()
+    {
+        if (m_old)
+            setenv(m_name, m_old->c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+std::string SettingsFile(const std::string& folder, const std::string& web, const std::string& numbers)
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?><orvanta>\r\n<folder>" + folder + "</folder>\r\n" +
+           (web.empty() ? "<web/>" : "<web>" + web + "</web>") + "\r\n" + numbers + "</orvanta>\r\n";
+}
+
+// Each test runs in its own empty working directory, since the settings file is
+// "config.xml" there.
+class AppSettingsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_previous = fs::current_path();
+        fs::current_path(m_work.Path());
+        fs::create_directory(AppFolder());
+    }
+    void TearDown() override { fs::current_path(m_previous); }
+
+    std::string AppFolder() const { return m_work.File("app"); }
+    std::vector<std::string> FilesHere() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(m_work.Path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    CTemporaryFolder m_work;
+    fs::path m_previous;
+};
+
+} // namespace
+
+TEST_F(AppSettingsTest, WithoutAFileTheDefaultsAreWrittenInNineLines)
+{
+    CAppSettings settings(AppFolder());
+    EXPECT_EQ(settings.folder, AppFolder() + "/Images");
+    EXPECT_TRUE(fs::is_directory(settings.folder));
+    EXPECT_EQ(settings.LoadSettings(), 0);
+    EXPECT_EQ(settings.folder, AppFolder() + "/Images");
+    EXPECT_EQ(settings.web, "");
+    EXPECT_EQ(settings.m_bShow3DModeButton, 1);
+
+    EXPECT_EQ(settings.SaveSettings(), 1);
+    EXPECT_EQ(ReadWholeFile("config.xml"),
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?><orvanta>\r\n"
+              "<folder>" + AppFolder() + "/Images</folder>\r\n"
+              "<web/>\r\n"
+              "<offsetX>0</offsetX>\r\n"
+              "<offsetY>0</offsetY>\r\n"
+              "<m_nDefault3DMode>0</m_nDefault3DMode>\r\n"
+              "<m_n3DColor>0</m_n3DColor>\r\n"
+              "<m_bShow3DModeButton>1</m_bShow3DModeButton>\r\n"
+              "</orvanta>\r\n");
+    EXPECT_EQ(FilesHere(), (std::vector<std::string>{"app", "config.xml"}));
+}
+
+TEST_F(AppSettingsTest, SavedSettingsReadBackUnchanged)
+{
+    CAppSettings settings(AppFolder());
+    settings.folder = "/data/R&D <scans> \"x\" 'y' \xC3\xA9";
+    settings.web = "http://example.invalid/?a=1&b=2";
+    settings.offsetX = -3;
+    settings.offsetY = 2147483647;
+    settings.m_nDefault3DMode = 2;
+    settings.m_n3DColor = 4;
+    settings.m_bShow3DModeButton = 0;
+    settings.SaveSettings();
+    EXPECT_NE(ReadWholeFile("config.xml").find("<folder>/data/R&amp;D &lt;scans&gt; \"x\" 'y' \xC3\xA9</folder>"),
+              std::string::npos);
+
+    CAppSettings loaded(AppFolder());
+    EXPECT_EQ(loaded.LoadSettings(), 1);
+    EXPECT_EQ(loaded.folder, settings.folder);
+    EXPECT_EQ(loaded.web, settings.web);
+    EXPECT_EQ(loaded.offsetX, -3);
+    EXPECT_EQ(loaded.offsetY, 2147483647);
+    EXPECT_EQ(loaded.m_nDefault3DMode, 2);
+    EXPECT_EQ(loaded.m_n3DColor, 4);
+    EXPECT_EQ(loaded.m_bShow3DModeButton, 0);
+
+    // An empty folder is written as an empty element.
+    loaded.folder.clear();
+    loaded.SaveSettings();
+    EXPECT_NE(ReadWholeFile("config.xml").find("\r\n<folder/>\r\n"), std::string::npos);
+}
+
+TEST_F(AppSettingsTest, LoadReadsWhatTheFileHoldsAsTheSearchOrderAllows)
+{
+    struct LoadCase
+    {
+        std::string file;
+        int result;
+        std::string folder, web;
+        int32_t offsetX, offsetY;
+    };
+    const std::string numbers = "<offsetX>5</offsetX>\r\n<offsetY>6</offsetY>\r\n";
+    const LoadCase cases[] = {
+        {SettingsFile("/f", "w", numbers), 1, "/f", "w", 5, 6},
+        {"\xEF\xBB\xBF" + SettingsFile("/f", "w", numbers), 1, "/f", "w", 5, 6},           // byte-order mark
+        {"<orvanta><web>w</web><folder>/f</folder><offsetX>5</offsetX></orvanta>", 1, "/f", "old", 5, 1},
+        {"<orvanta><offsetY>6</offsetY><offsetX>5</offsetX></orvanta>", 1, "/keep", "old", 5, 1},
+        {"<orvanta><offsetX>12abc</offsetX><offsetY>-3</offsetY></orvanta>", 1, "/keep", "old", 12, -3},
+        {"<orvanta><offsetX></offsetX><offsetY/></orvanta>", 1, "/keep", "old", 0, 0},
+        {"<orvanta><offsetX> +7</offsetX><offsetY>abc</offsetY></orvanta>", 1, "/keep", "old", 7, 0},
+        {"<orvanta><offsetX>99999999999</offsetX><offsetY>-99999999999</offsetY></orvanta>", 1, "/keep", "old",
+         2147483647, -2147483647 - 1},
+        {"<orvanta><folder></folder><web></web></orvanta>", 1, "/keep", "", 1, 1},         // empty folder kept
+        {"<orvanta><folder>/a&amp;b</folder></orvanta>", 1, "/a&b", "old", 1, 1},
+        {"<orvanta><folder><x/></folder></orvanta>", 1, "/keep", "old", 1, 1},             // children: no text
+        {"<Orvanta><folder>/f</folder></Orvanta>", 1, "/keep", "old", 1, 1},               // another root name
+        {"<folder>/top</folder>", 1, "/top", "old", 1, 1},                                 // a root named as a key
+        {"<orvanta/><orvanta/>", 0, "/keep", "old", 1, 1},                                 // invalid
+        {"<orvanta><folder>/f</folder>", 0, "/keep", "old", 1, 1},
+    };
+    for (const LoadCase& c : cases) {
+        WriteWholeFile("config.xml", c.file);
+        CAppSettings settings(AppFolder());
+        settings.folder = "/keep";
+        settings.web = "old";
+        settings.offsetX = settings.offsetY = 1;
+        EXPECT_EQ(settings.LoadSettings(), c.result) << c.file;
+        EXPECT_EQ(settings.folder, c.folder) << c.file;
+        EXPECT_EQ(settings.web, c.web) << c.file;
+        EXPECT_EQ(settings.offsetX, c.offsetX) << c.file;
+        EXPECT_EQ(settings.offsetY, c.offsetY) << c.file;
+    }
+}
+
+TEST_F(AppSettingsTest, AFailedSaveLeavesTheOldFile)
+{
+    const std::string old = SettingsFile("/old", "", "");
+    WriteWholeFile("config.xml", old);
+
+    // Limit the size of written files: the new file cannot be written whole. The limit
+    // binds root as well.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    CAppSettings settings(AppFolder());
+    settings.folder = "/new";
+    EXPECT_EQ(settings.SaveSettings(), 1);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(ReadWholeFile("config.xml"), old);
+    EXPECT_EQ(FilesHere(), (std::vector<std::string>{"app", "config.xml"}));   // nothing left behind
+
+    settings.SaveSettings();
+    EXPECT_NE(ReadWholeFile("config.xml").find("<folder>/new</folder>"), std::string::npos);
+}
+
+TEST_F(AppSettingsTest, ASaveKeepsThePermissionsOfTheFileItReplaces)
+{
+    WriteWholeFile("config.xml", "old");
+    fs::permissions("config.xml", fs::perms::owner_read | fs::perms::owner_write);
+    CAppSettings(AppFolder()).SaveSettings();
+    EXPECT_EQ(fs::status("config.xml").permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_NE(ReadWholeFile("config.xml"), "old");
+}
+
+TEST_F(AppSettingsTest, AReadOnlyProgramFolderFallsBackToThePicturesFolder)
+{
+    const CScopedEnvironment home("HOME", m_work.File("home"));
+    const CScopedEnvironment config("XDG_CONFIG_HOME", m_work.File("config"));
+    // "/dev/null/x" can never hold a folder, whoever runs the test.
+    const std::string unwritable = "/dev/null/x";
+
+    // Without user-dirs.dirs: ~/Pictures.
+    CAppSettings plain(unwritable);
+    EXPECT_EQ(plain.folder, m_work.File("home") + "/Pictures/Talwick");
+    EXPECT_TRUE(fs::is_directory(plain.folder));
+
+    // With it: XDG_PICTURES_DIR, $HOME expanded.
+    fs::create_directory(m_work.File("config"));
+    WriteWholeFile(m_work.File("config") + "/user-dirs.dirs",
+                   "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+                   "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+    CAppSettings xdg(unwritable);
+    EXPECT_EQ(xdg.folder, m_work.File("home") + "/Bilder/Talwick");
+    EXPECT_TRUE(fs::is_directory(xdg.folder));
+
+    WriteWholeFile(m_work.File("config") + "/user-dirs.dirs", "XDG_PICTURES_DIR=\"" + m_work.File("abs") + "\"\n");
+    EXPECT_EQ(CAppSettings(unwritable).folder, m_work.File("abs") + "/Talwick");
+
+    // When nothing can be made, the default path stays.
+    fs::remove(m_work.File("config") + "/user-dirs.dirs");
+    const CScopedEnvironment noHome("HOME", "/dev/null/home");
+    EXPECT_EQ(CAppSettings(unwritable).folder, unwritable + "/Images");
+}
+
+TEST_F(AppSettingsTest, TheDefaultFolderIsBesideTheProgram)
+{
+    const CAppSettings settings;
+    EXPECT_EQ(settings.folder, CAppUtility().GetAppFolder() + "/Images");
+    EXPECT_TRUE(fs::is_directory(settings.folder));
+}
