@@ -1,0 +1,155 @@
+// The banner's worker against a real list server, in a working folder of its own.
+#include "AppUtility.h"
+#include "BannerWorker.h"
+#include "TestHttpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <fstream>
+
+namespace {
+
+using Pages = std::vector<std::string>;
+using Paths = std::vector<std::string>;
+
+class BannerWorkerTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        m_previousFolder = QDir::currentPath();
+        QDir::setCurrent(m_folder.path());
+    }
+    void TearDown() override { QDir::setCurrent(m_previousFolder); }
+
+    // "./adaddr.xml" naming the list at path of the server.
+    void UseList(const std::string& path, const std::string& list)
+    {
+        std::ofstream("adaddr.xml") << "<adaddr><addr>http://unused/</addr><addr>" << m_server.Url(path)
+                                    << "</addr></adaddr>";
+        m_server.SetPage(path, list);
+    }
+    std::string Group(std::initializer_list<std::string> addresses) const
+    {
+        std::string list = "<?xml version=\"1.0\"?>\n<banner><close>2</close>";
+        for (const std::string& address : addresses)
+            list += "<addr>" + address + "</addr>";
+        return list + "</banner>";
+    }
+    void Start(CBannerWorker& worker, QObject& receiver)
+    {
+        worker.Start(&receiver, [this](const QString& address) { m_pages.push_back(address.toStdString()); });
+    }
+    Pages Run()
+    {
+        CBannerWorker worker;
+        QObject receiver;
+        Start(worker, receiver);
+        worker.Wait();
+        QCoreApplication::sendPostedEvents(&receiver);
+        return m_pages;
+    }
+
+    const std::string m_localPage = CAppUtility().GetAppFolder() + "/adpublic.html";
+    QTemporaryDir m_folder;
+    QString m_previousFolder;
+    CTestHttpServer m_server;
+    Pages m_pages;
+};
+
+TEST_F(BannerWorkerTest, FreshInstallationShowsTheLocalPageWithoutRequests)
+{
+    EXPECT_EQ(Run(), (Pages {m_localPage, m_localPage}));
+    // The list file shipped beside the program names no address.
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(CAppUtility().GetAppFolder() + "/adaddr.xml"), "adaddr.xml"));
+    m_pages.clear();
+    EXPECT_EQ(Run(), (Pages {m_localPage, m_localPage}));
+    EXPECT_TRUE(m_server.Requests().empty());
+}
+
+TEST_F(BannerWorkerTest, ListWithoutAnEnabledGroupTriesNothing)
+{
+    UseList("/list", "<banner><close>1</close><addr>" + m_server.Url("/a") + "</addr></banner>");
+    m_server.SetPage("/a", "a");
+    EXPECT_EQ(Run(), Pages {m_localPage});
+    EXPECT_EQ(m_server.RequestedPaths(), Paths {"GET /list"});
+}
+
+TEST_F(BannerWorkerTest, BannerEndsOnTheLastListedPageThatAnswers)
+{
+    m_server.SetPage("/a", "a");
+    m_server.SetRoute("/b", {405, "", 200, "b"});
+    UseList("/list", Group({m_server.Url("/a"), m_server.Url("/b"), m_server.Url("/c")}));
+    EXPECT_EQ(Run(), (Pages {m_localPage, m_server.Url("/a"), m_server.Url("/b")}));
+    EXPECT_EQ(m_server.RequestedPaths(),
+              (Paths {"GET /list", "GET /a", "GET /b", "POST /b", "GET /c", "POST /c"}));
+}
+
+TEST_F(BannerWorkerTest, ListedAddressesOtherThanWebPagesAreNeverShown)
+{
+    m_server.SetPage("/a", "a");
+    UseList("/list", Group({"file://" + m_localPage, m_localPage, "javascript:alert(1)",
+                            "data:text/html,&lt;b&gt;x&lt;/b&gt;", m_server.Url("/a")}));
+    EXPECT_EQ(Run(), (Pages {m_localPage, m_server.Url("/a")}));
+    EXPECT_EQ(m_server.RequestedPaths(), (Paths {"GET /list", "GET /a"}));
+}
+
+TEST_F(BannerWorkerTest, UnusableListsKeepTheLocalPage)
+{
+    m_server.SetPage("/a", "a");
+    UseList("/list", "<banner><close>2</close><addr>" + m_server.Url("/a") + "</addr>");
+    EXPECT_EQ(Run(), Pages {m_localPage});
+
+    m_pages.clear();
+    std::ofstream("adaddr.xml") << "<adaddr><addr>" << m_server.Url("/nolist") << "</addr></adaddr>";
+    EXPECT_EQ(Run(), (Pages {m_localPage, m_localPage}));
+}
+
+TEST_F(BannerWorkerTest, StoppingWhileTheListHangsEndsPromptly)
+{
+    std::ofstream("adaddr.xml") << "<adaddr><addr>" << m_server.Url("/hang") << "</addr></adaddr>";
+    m_server.SetRoute("/hang", {200, "", 200, "", CTestHttpServer::Behaviour::Hang});
+    CBannerWorker worker;
+    QObject receiver;
+    Start(worker, receiver);
+    ASSERT_TRUE(m_server.WaitForRequests(1));
+    QCoreApplication::sendPostedEvents(&receiver);
+
+    const auto start = std::chrono::steady_clock::now();
+    worker.Stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    QCoreApplication::sendPostedEvents(&receiver);
+    EXPECT_EQ(m_pages, Pages {m_localPage});
+    EXPECT_EQ(m_server.RequestedPaths(), Paths {"GET /hang"});
+}
+
+TEST_F(BannerWorkerTest, NavigationsArrivingLateAreDropped)
+{
+    {
+        // The receiver is gone before its navigations run.
+        CBannerWorker worker;
+        auto* pReceiver = new QObject;
+        Start(worker, *pReceiver);
+        worker.Wait();
+        delete pReceiver;
+        QCoreApplication::processEvents();
+    }
+    {
+        // The worker was stopped before they run.
+        CBannerWorker worker;
+        QObject receiver;
+        Start(worker, receiver);
+        worker.Wait();
+        worker.Stop();
+        QCoreApplication::sendPostedEvents(&receiver);
+    }
+    EXPECT_TRUE(m_pages.empty());
+}
+
+} // namespace

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QWebEngineView>
+
+// A web browser control: shows the page at an address. Used by the web panel and the banner.
+class CWebBrowser2 : public QWebEngineView
+{
+    Q_OBJECT
+
+public:
+    explicit CWebBrowser2(QWidget* pParent = nullptr);
+
+    // Loads address: a URL ("http://...", "file://...") or an absolute file path.
+    void Navigate(const QString& address);
+};
