@@ -29,6 +29,10 @@ constexpr const char* AudioCaptureName = "Audio Capture";
 constexpr const char* CaptureFormatName = "Capture Format";
 constexpr const char* ThresholdName = "ThresholdRGB24";
 constexpr const char* ZoomName = "Zoom InOut";
+constexpr const char* DecoderName = "Decoder";
+constexpr const char* ConverterName = "Converter";
+constexpr const char* SplitterName = "Splitter";
+constexpr const char* PreviewQueueName = "Preview Queue";
 
 constexpr double ZoomStep = 0.25;
 constexpr double ZoomLargest = 8.0;
@@ -38,6 +42,13 @@ constexpr int ThresholdModeLast = 2;
 
 constexpr int SnapshotDpi = 300;
 constexpr SaveFlags SnapshotFlags = 0x020000F0;    // JPEG, quality value 240
+
+constexpr const char* RecordExtension = ".wmv";
+constexpr int RecordFramesPerSecond = 30;
+constexpr int RecordBitRate = 0x80000;             // 524288 bits per second
+// The picture beside a recording shows the newest frame: older ones make room.
+constexpr guint PreviewQueueFrames = 2;
+constexpr int LeakOldest = 2;                      // the queue's "leaky" value "downstream"
 
 // The threshold plug-in lives beside the program and is never linked: make its folder
 // known to the registry once, and the program's own stages registered.
@@ -198,6 +209,7 @@ int CCaptureEngine::SelectVideoDevice(int nIndex)
 {
     if (EnumVideoDevices() <= 0)
         return CaptureFailed;
+    FinishRecording();
     RemoveDownstream(m_pVideoCapture.get());
     TakeOutOfGraph(m_pVideoCapture);
     m_pCaptureFormat.reset();
@@ -231,6 +243,7 @@ int CCaptureEngine::SelectAudioDevice(int nIndex)
         m_pAudioCapture.reset();
         return nResult;
     }
+    ParkAudioCapture(true);
     m_nAudioIndex = nIndex;
     return nResult;
 }
@@ -337,6 +350,7 @@ int CCaptureEngine::ReconfigureFormat(QWidget* pOwner)
 void CCaptureEngine::CreateGraph()
 {
     LoadPlugins();
+    FinishRecording();
     if (m_pGraph)
         gst_element_set_state(m_pGraph.get(), GST_STATE_NULL);
     m_pMediaEvents.reset();
@@ -351,33 +365,55 @@ void CCaptureEngine::CreateGraph()
     m_pMediaEvents = std::make_unique<CGraphEventQueue>(pBus.get(), [this] { RequestGraphNotify(); });
 }
 
-void CCaptureEngine::ConnectCameraTo(GstElement* pTarget)
+// The camera's frames as raw video: the camera itself, or a JPEG decoder behind it when the
+// camera sends compressed frames. Null without a camera.
+GstElement* CCaptureEngine::AddCameraOutput()
 {
-    // The chain hands BGR to the threshold stage whatever the camera sends.
+    if (!m_pVideoCapture)
+        return nullptr;
     GstCaps* pChosen = nullptr;
     g_object_get(m_pCaptureFormat.get(), "caps", &pChosen, nullptr);
     const CGstCapsPtr pCaps(pChosen);
     CCaptureFormat format;
-    const bool bCompressed = CCaptureFormats::Read(pCaps.get(), format) && format.bCompressed;
-    std::vector<GstElement*> chain{m_pVideoCapture.get()};
-    CGstElementPtr pDecoder = bCompressed ? MakeElement("jpegdec", "Decoder") : CGstElementPtr();
-    CGstElementPtr pConverter = MakeElement("videoconvert", "Converter");
-    for (GstElement* pConverterStage : {pDecoder.get(), pConverter.get()})
-    {
-        if (pConverterStage && AddToGraph(pConverterStage) == CaptureOk)
-            chain.push_back(pConverterStage);
-    }
+    if (!CCaptureFormats::Read(pCaps.get(), format) || !format.bCompressed)
+        return m_pVideoCapture.get();
+    const CGstElementPtr pDecoder = MakeElement("jpegdec", DecoderName);
+    if (!pDecoder || AddToGraph(pDecoder.get()) != CaptureOk)
+        return m_pVideoCapture.get();
+    gst_element_link(m_pVideoCapture.get(), pDecoder.get());
+    return pDecoder.get();    // the pipeline holds it
+}
+
+void CCaptureEngine::ConnectCameraTo(GstElement* pTarget)
+{
+    // The chain hands BGR to the threshold stage whatever the camera sends.
+    std::vector<GstElement*> chain{AddCameraOutput()};
+    const CGstElementPtr pConverter = MakeElement("videoconvert", ConverterName);
+    if (pConverter && AddToGraph(pConverter.get()) == CaptureOk)
+        chain.push_back(pConverter.get());
     chain.push_back(pTarget);
     for (size_t i = 0; i + 1 < chain.size(); ++i)
         gst_element_link(chain[i], chain[i + 1]);
 }
 
-int CCaptureEngine::BuildPreview()
+// A new "Sample Grabber" in the pipeline, painted by the video window. Like a new renderer,
+// the window shows itself again when it is placed.
+bool CCaptureEngine::AddGrabber()
 {
     m_pGrabber = std::make_unique<CFrameGrabber>([this] {
         QMetaObject::invokeMethod(&m_notifier, [this] { RepaintVideo(); }, Qt::QueuedConnection);
     });
     if (AddToGraph(m_pGrabber->GetElement()) != CaptureOk)
+        return false;
+    if (m_pVideoWindow)
+        m_pVideoWindow->SetFrameStore(m_pGrabber->GetStore());
+    m_bVideoHidden = false;
+    return true;
+}
+
+int CCaptureEngine::BuildPreview()
+{
+    if (!AddGrabber())
         return CaptureFailed;
 
     m_pThresholdFilter = MakeElement(ThresholdFactoryName, ThresholdName);
@@ -395,8 +431,6 @@ int CCaptureEngine::BuildPreview()
     gst_element_link(m_pThresholdFilter.get(), m_pZoomFilter.get());
     if (!gst_element_link(m_pZoomFilter.get(), m_pGrabber->GetElement()))
         return CaptureLinkFailed;
-    if (m_pVideoWindow)
-        m_pVideoWindow->SetFrameStore(m_pGrabber->GetStore());
     return CaptureOk;
 }
 
@@ -444,6 +478,7 @@ int CCaptureEngine::Pause()
 
 int CCaptureEngine::Stop()
 {
+    FinishRecording();
     // Ready, not null: the camera stays open, so that the next Run starts at once.
     return SetState(GST_STATE_READY);
 }
@@ -565,8 +600,10 @@ void CCaptureEngine::RemoveDownstream(GstElement* pFilter)
 
 int CCaptureEngine::RemoveCaptureChains()
 {
+    FinishRecording();
     RemoveDownstream(m_pVideoCapture.get());
     RemoveDownstream(m_pAudioCapture.get());
+    ParkAudioCapture(true);
     return 0;
 }
 
@@ -583,6 +620,8 @@ void CCaptureEngine::ReleaseVideoWindow()
 
 int CCaptureEngine::ReleaseGraph()
 {
+    // The file is finished while the pipeline still plays: its end travels through it.
+    FinishRecording();
     SetVideoHidden(true);
     ClearEventWindow();
     ReleaseVideoWindow();
@@ -608,6 +647,95 @@ int CCaptureEngine::ReleaseGraph()
     m_strCurrentDisplayName.clear();
     m_strCurrentFriendlyName.clear();
     return 1;
+}
+
+// ---- Recording -------------------------------------------------------------------------
+
+int CCaptureEngine::SetRecordBaseName(const QString& strPath)
+{
+    m_strRecordBasePath = strPath;
+    return 1;
+}
+
+int CCaptureEngine::BuildRecording()
+{
+    if (!AddGrabber())
+        return CaptureFailed;
+
+    if (m_pMediaEvents)
+        m_pMediaEvents->SetWatch({});
+    // The previous writer is done with its file before a new one may take the same name.
+    m_pFileWriter.reset();
+    m_pFileWriter = CAsfWriter::Create(m_strRecordBasePath + RecordExtension);
+    if (m_pFileWriter)
+    {
+        AddToGraph(m_pFileWriter->GetElement());
+        if (m_pMediaEvents)
+            m_pMediaEvents->SetWatch(m_pFileWriter->GetErrorWatch());
+    }
+
+    int nWidth = 0;
+    int nHeight = 0;
+    std::int32_t nFrameTime = 0;
+    GetCaptureFormat(nWidth, nHeight, nFrameTime);
+    const int nResult = ConfigureAsfWriter(m_pFileWriter.get(), nWidth, nHeight, RecordFramesPerSecond, RecordBitRate,
+                                           m_pAudioCapture ? 1 : 0);
+    if (nResult != CaptureOk)
+        return nResult;
+
+    GstElement* pWriter = m_pFileWriter->GetElement();
+    if (m_pAudioCapture && gst_element_link_pads(m_pAudioCapture.get(), nullptr, pWriter, "audio"))
+        ParkAudioCapture(false);
+    // The camera's frames go to the file and, unprocessed, to the picture; each branch has
+    // its own thread, so that neither holds up the other.
+    const CGstElementPtr pSplitter = MakeElement("tee", SplitterName);
+    const CGstElementPtr pQueue = MakeElement("queue", PreviewQueueName);
+    const CGstElementPtr pConverter = MakeElement("videoconvert", ConverterName);
+    for (GstElement* pStage : {pSplitter.get(), pQueue.get(), pConverter.get()})
+    {
+        if (AddToGraph(pStage) != CaptureOk)
+            return CaptureFailed;
+    }
+    g_object_set(pQueue.get(), "leaky", LeakOldest, "max-size-buffers", PreviewQueueFrames, "max-size-bytes", 0u,
+                 "max-size-time", guint64(0), nullptr);
+    if (GstElement* pCamera = AddCameraOutput())
+        gst_element_link(pCamera, pSplitter.get());
+    gst_element_link_pads(pSplitter.get(), "src_%u", pWriter, "video");
+    if (!gst_element_link_many(pSplitter.get(), pQueue.get(), pConverter.get(), m_pGrabber->GetElement(), nullptr))
+        return CaptureLinkFailed;
+    return CaptureOk;
+}
+
+int CCaptureEngine::ConfigureAsfWriter(CAsfWriter* pWriter, int nWidth, int nHeight, int nFramesPerSecond,
+                                       int nBitRate, int nAudio)
+{
+    if (!pWriter)
+        return CaptureNoWriter;
+    return pWriter->Configure(nWidth, nHeight, nFramesPerSecond, nBitRate, nAudio == 1);
+}
+
+// A microphone streams only while a recording takes its sound: left running unconnected, it
+// would keep the device busy and post errors.
+void CCaptureEngine::ParkAudioCapture(bool bParked)
+{
+    if (!m_pAudioCapture)
+        return;
+    gst_element_set_locked_state(m_pAudioCapture.get(), bParked);
+    if (bParked)
+        gst_element_set_state(m_pAudioCapture.get(), GST_STATE_NULL);
+}
+
+void CCaptureEngine::FinishRecording()
+{
+    if (!m_pFileWriter || m_pFileWriter->IsFinished())
+        return;
+    // A frozen pipeline holds data in its sinks until it plays: the end of the file must get
+    // through.
+    GstState state = GST_STATE_NULL;
+    if (m_pGraph && gst_element_get_state(m_pGraph.get(), &state, nullptr, 0) != GST_STATE_CHANGE_FAILURE
+        && state == GST_STATE_PAUSED)
+        gst_element_set_state(m_pGraph.get(), GST_STATE_PLAYING);
+    m_pFileWriter->Finish();
 }
 
 // ---- Zoom and threshold ----------------------------------------------------------------

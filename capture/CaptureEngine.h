@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AsfWriter.h"
 #include "BitmapInfoHeader.h"
 #include "CaptureResult.h"
 #include "FrameGrabber.h"
@@ -32,8 +33,9 @@ struct CFrameBlock
 
 // The one object through which the program talks to the camera: the device catalogue, the
 // preview pipeline (camera -> "ThresholdRGB24" -> "Zoom InOut" -> "Sample Grabber" -> video
-// window) and snapshots. Every operation runs on the UI thread. Results: negative for
-// failures (CaptureResult), 1/0 for yes/no answers.
+// window), snapshots and recordings (camera -> "Splitter" -> "File Writer" and, unprocessed,
+// "Sample Grabber" -> video window; microphone -> "File Writer"). Every operation runs on the
+// UI thread. Results: negative for failures (CaptureResult), 1/0 for yes/no answers.
 class CCaptureEngine
 {
 public:
@@ -93,7 +95,8 @@ public:
     // aspect ratio, 2 takes the native size on an odd screen column, -1 keeps the last mode.
     // -1 without a host, a video window or a known format.
     int PlaceVideoWindow(QWidget* pHost, int nMode);
-    // Play, freeze (the window keeps the last frame) and stop; 0 without a pipeline.
+    // Play, freeze (the window keeps the last frame) and stop; 0 without a pipeline. Stop
+    // first finishes a recording: its file is complete when Stop returns.
     int Run();
     int Pause();
     int Stop();
@@ -108,10 +111,11 @@ public:
     int HandleGraphEvents(QObject* pWindow);
     // Takes every element downstream of pFilter out of the pipeline.
     void RemoveDownstream(GstElement* pFilter);
-    // RemoveDownstream of the camera, then of the microphone. Returns 0.
+    // Finishes a recording, then RemoveDownstream of the camera and of the microphone, which
+    // rests until a recording connects it again. Returns 0.
     int RemoveCaptureChains();
-    // Tears the pipeline down and forgets the devices; the threshold stage and both controls
-    // stay until the next BuildPreview. Returns 1.
+    // Finishes a recording, tears the pipeline down and forgets the devices; the threshold
+    // stage and both controls stay until the next BuildPreview. Returns 1.
     int ReleaseGraph();
 
     // Zoom through the "Zoom InOut" stage: steps of 0.25 between 1.0 and 8.0.
@@ -135,6 +139,22 @@ public:
     // Saves the newest frame as a 300 dpi JPEG; 0 and no file before the first frame.
     int SaveSnapshot(const QString& strPath) const;
 
+    // Recording
+
+    // Keeps the path of the next recording; its file is this path followed by ".wmv", whatever
+    // the path ends with. Returns 1.
+    int SetRecordBaseName(const QString& strPath);
+    // Builds the recording chain in place of the removed preview chain: the camera's frames go
+    // unprocessed to the file writer and to the grabber and video window, the bound
+    // microphone's sound to the file writer. -1 when the grabber cannot be created; the
+    // writer's failure (CaptureNoWriter when the file cannot be created there); else the
+    // result of connecting the picture.
+    int BuildRecording();
+    // Fits the writer's streams: video at the size and rate at nBitRate bits per second with a
+    // five-second buffer window; sound when nAudio is 1. CaptureNoWriter without a writer.
+    int ConfigureAsfWriter(CAsfWriter* pWriter, int nWidth, int nHeight, int nFramesPerSecond, int nBitRate,
+                           int nAudio);
+
     // For the program's windows and tests: the pipeline and the video window (may be null).
     GstElement* GetGraph() const { return m_pGraph.get(); }
     CVideoWindow* GetVideoWindow() const { return m_pVideoWindow.data(); }
@@ -153,7 +173,11 @@ private:
                              QString& strFriendlyName);
     int AddToGraph(GstElement* pElement);
     void TakeOutOfGraph(CGstElementPtr& pElement);
+    GstElement* AddCameraOutput();
     void ConnectCameraTo(GstElement* pTarget);
+    bool AddGrabber();
+    void ParkAudioCapture(bool bParked);
+    void FinishRecording();
     int SetState(GstState state);
     bool IsDeviceLost(GstMessage* pMessage);
     void RequestGraphNotify();
@@ -170,7 +194,7 @@ private:
     std::unique_ptr<CFrameGrabber> m_pGrabber;          // grabber control and its appsink
     CGstElementPtr m_pVideoCapture;                     // bin: camera source + format filter
     CGstElementPtr m_pCaptureFormat;                    // the format filter inside it
-    CGstElementPtr m_pFileWriter;                       // recordings: the file sink
+    std::unique_ptr<CAsfWriter> m_pFileWriter;          // recordings: the file writer
     CGstElementPtr m_pAudioCapture;
     CGstElementPtr m_pZoomFilter;
     CGstElementPtr m_pThresholdFilter;

@@ -12,4 +12,6 @@ enum CaptureResult : int
     CaptureAddFailed = -5,       // an element could not be added to the pipeline
     CaptureNoFormat = -6,        // the frame grabber has no negotiated frame format
     CaptureNoControls = -7,      // the device offers no controls or formats to show
+    CaptureNoWriter = -8,        // a recording has no file writer: its file cannot be created
+    CaptureNoEncoder = -9,       // an encoder the recording needs is not installed
 };

@@ -23,12 +23,25 @@ CGstMessagePtr CGraphEventQueue::Pop()
     return pMessage;
 }
 
+void CGraphEventQueue::SetWatch(std::function<void(GstMessage*)> watch)
+{
+    const std::lock_guard<std::mutex> guard(m_lock);
+    m_watch = std::move(watch);
+}
+
 GstBusSyncReply CGraphEventQueue::OnMessage(GstBus*, GstMessage* pMessage, gpointer pData)
 {
     const GstMessageType type = GST_MESSAGE_TYPE(pMessage);
     if (type != GST_MESSAGE_ERROR && type != GST_MESSAGE_EOS)
         return GST_BUS_DROP;
     auto* pQueue = static_cast<CGraphEventQueue*>(pData);
+    std::function<void(GstMessage*)> watch;
+    {
+        const std::lock_guard<std::mutex> guard(pQueue->m_lock);
+        watch = pQueue->m_watch;
+    }
+    if (watch)
+        watch(pMessage);
     {
         const std::lock_guard<std::mutex> guard(pQueue->m_lock);
         pQueue->m_messages.emplace_back(gst_message_ref(pMessage));

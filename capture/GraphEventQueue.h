@@ -22,11 +22,16 @@ public:
     // The oldest queued message without waiting; empty when none is left.
     CGstMessagePtr Pop();
 
+    // watch sees each error and end of stream before it is queued, on the posting thread;
+    // it must be quick and must not post. An empty function removes it.
+    void SetWatch(std::function<void(GstMessage*)> watch);
+
 private:
     static GstBusSyncReply OnMessage(GstBus* pBus, GstMessage* pMessage, gpointer pData);
 
     CGstBusPtr m_pBus;
     std::function<void()> m_onQueued;
     std::mutex m_lock;
+    std::function<void(GstMessage*)> m_watch;
     std::deque<CGstMessagePtr> m_messages;
 };

@@ -1,0 +1,421 @@
+#include "CaptureTestSupport.h"
+#include "MediaProbe.h"
+#include "VirtualDeviceRegistry.h"
+#include "VirtualDevices.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+#include <sys/mount.h>
+#include <sys/resource.h>
+
+namespace
+{
+constexpr double RecordSeconds = 2.0;
+constexpr double FramesPerSecond = 30.0;
+constexpr std::int32_t FrameTime30 = 333333;
+
+// The recording surfaces' calls around the running preview of the virtual camera, with the
+// main window's handling of graph events and of a lost camera (hide, release).
+class CRecordingFixture
+{
+public:
+    // Without bMicrophone the virtual microphone is out while the fixture lives.
+    explicit CRecordingFixture(bool bMicrophone = true)
+        : m_bMicrophoneOut(!bMicrophone
+                           && CVirtualDeviceRegistry::Instance().Unplug(kMicrophonePath, EVirtualDeviceKind::Microphone))
+    {
+        m_receiver.m_onDeviceLost = [this] {
+            Engine().SetVideoHidden(true);
+            Engine().ReleaseGraph();
+        };
+    }
+
+    ~CRecordingFixture()
+    {
+        if (m_bMicrophoneOut)
+            CVirtualDeviceRegistry::Instance().Plug(kMicrophonePath, kMicrophoneName, EVirtualDeviceKind::Microphone);
+    }
+
+    CCaptureEngine& Engine() { return m_preview.m_engine; }
+
+    std::string PathOf(const char* fileName) const { return m_folder.filePath(fileName).toStdString(); }
+
+    bool StartPreview(int nWidth = 640, int nHeight = 480)
+    {
+        const bool bStarted = m_preview.Start(0, nWidth, nHeight);
+        Engine().SetEventWindow(&m_receiver);
+        return bStarted;
+    }
+
+    // The 3D panel's record button; the result of BuildRecording.
+    int StartRecording(const std::string& basePath)
+    {
+        CCaptureEngine& engine = Engine();
+        engine.SetVideoHidden(true);
+        engine.Stop();
+        engine.RemoveCaptureChains();
+        engine.SelectAudioDevice(0);
+        engine.SetRecordBaseName(QString::fromStdString(basePath));
+        const int nResult = engine.BuildRecording();
+        engine.PlaceVideoWindow(&m_preview.m_host, 0);
+        ExpectNewPictures();
+        engine.Run();
+        return nResult;
+    }
+
+    // Waits until the picture beside the recording showed dSeconds of camera time.
+    bool RecordFor(double dSeconds)
+    {
+        if (!m_preview.WaitForNewFrame())
+            return false;
+        const GstClockTime start = m_preview.m_newestPainted;
+        const auto span = static_cast<GstClockTime>(dSeconds * GST_SECOND);
+        return WaitFor([&] { return m_preview.m_newestPainted >= start + span; },
+                       static_cast<int>(dSeconds * 1000) + 10000);
+    }
+
+    // The 3D panel's record button again: the pipeline is built afresh for the preview.
+    void StopRecording()
+    {
+        CCaptureEngine& engine = Engine();
+        const int nIndex = engine.GetCurrentVideoDevice();
+        engine.SetVideoHidden(true);
+        int nWidth = 0, nHeight = 0;
+        std::int32_t nFrameTime = 0;
+        engine.GetCaptureFormat(nWidth, nHeight, nFrameTime);
+        engine.Stop();
+        engine.ReleaseGraph();
+        engine.CreateGraph();
+        WatchVideoWindow();
+        engine.SelectVideoDevice(nIndex);
+        engine.SetCaptureFormat(nWidth, nHeight, nFrameTime);
+        engine.BuildPreview();
+        engine.SetEventWindow(&m_receiver);
+        engine.PlaceVideoWindow(&m_preview.m_host, 0);
+        ExpectNewPictures();
+        engine.Run();
+    }
+
+    // The full-screen bar's record button again: the pipeline stays, the chains change.
+    void StopRecordingInFullScreen()
+    {
+        CCaptureEngine& engine = Engine();
+        engine.SetVideoHidden(true);
+        engine.Stop();
+        engine.RemoveCaptureChains();
+        engine.BuildPreview();
+        engine.SetEventWindow(&m_receiver);
+        engine.PlaceVideoWindow(&m_preview.m_host, 0);
+        ExpectNewPictures();
+        engine.Run();
+    }
+
+    // The resolution button's work without its dialog: the next format chosen.
+    void ChangeFormat(int nWidth, int nHeight)
+    {
+        CCaptureEngine& engine = Engine();
+        engine.Stop();
+        engine.RemoveCaptureChains();
+        engine.SetCaptureFormat(nWidth, nHeight, FrameTime30);
+        engine.BuildPreview();
+        engine.PlaceVideoWindow(&m_preview.m_host, -1);
+        ExpectNewPictures();
+        engine.Run();
+    }
+
+    // The video window keeps painting frames that are new.
+    bool PictureRuns() { return m_preview.WaitForNewFrame() && m_preview.WaitForNewFrame(); }
+
+    CPreviewFixture m_preview;
+    CEventReceiver m_receiver{m_preview.m_engine};
+
+private:
+    // A pipeline that starts to run again starts its time stamps afresh.
+    void ExpectNewPictures() { m_preview.m_newestPainted = GST_CLOCK_TIME_NONE; }
+
+    void WatchVideoWindow()
+    {
+        QObject::connect(Engine().GetVideoWindow(), &CVideoWindow::FramePainted, &m_preview.m_host,
+                         [this](GstClockTime pts) {
+                             if (!GST_CLOCK_TIME_IS_VALID(m_preview.m_newestPainted) || pts > m_preview.m_newestPainted)
+                                 m_preview.m_newestPainted = pts;
+                         });
+    }
+
+    const bool m_bMicrophoneOut;
+    QTemporaryDir m_folder;
+};
+
+bool Exists(const std::string& path)
+{
+    return QFile::exists(QString::fromStdString(path));
+}
+
+// A finished recording as a player reads it: an ASF file with one WMV video stream of the
+// size, sound only when asked for, a duration within the bounds, 30 frames a second that all
+// decode, and no part file left beside it.
+void ExpectRecording(const std::string& path, int nWidth, int nHeight, bool bSound, double dShortest,
+                     double dLongest)
+{
+    SCOPED_TRACE(path);
+    EXPECT_FALSE(Exists(path + ".part"));
+    const CMediaInfo info = ProbeMediaFile(path);
+    ASSERT_TRUE(info.bRead);
+    EXPECT_EQ(info.format, "asf");
+    ASSERT_EQ(info.CountStreams("video"), 1);
+    EXPECT_EQ(info.CountStreams("audio"), bSound ? 1 : 0);
+    const CMediaStream video = info.Stream("video");
+    EXPECT_EQ(video.codec, "wmv2");
+    EXPECT_EQ(video.nWidth, nWidth);
+    EXPECT_EQ(video.nHeight, nHeight);
+    EXPECT_GE(info.dDuration, dShortest);
+    EXPECT_LE(info.dDuration, dLongest);
+    if (bSound)
+    {
+        const CMediaStream audio = info.Stream("audio");
+        EXPECT_EQ(audio.codec, "wmav2");
+        EXPECT_GT(audio.nFrames, 0);
+        // The sound may start before the camera's first frame: the video alone fills the
+        // time recorded.
+        EXPECT_GE(video.nFrames, dShortest * FramesPerSecond - 3.0);
+        EXPECT_LE(video.nFrames, info.dDuration * FramesPerSecond + 3.0);
+    }
+    else
+    {
+        EXPECT_NEAR(video.nFrames, info.dDuration * FramesPerSecond, 3.0);
+    }
+    std::string errors;
+    EXPECT_TRUE(DecodesCleanly(path, errors)) << errors;
+}
+
+// The stop takes a moment beyond the time recorded: frames still on their way are written.
+void ExpectRecordingOfTheUsualLength(const std::string& path, int nWidth, int nHeight, bool bSound)
+{
+    ExpectRecording(path, nWidth, nHeight, bSound, RecordSeconds - 0.1, RecordSeconds + 1.0);
+}
+
+// A folder on a disk that is full after a few kilobytes: a small tmpfs where mounting is
+// allowed, else a file size limit for this process, at which writes fail as on a full disk.
+class CSmallDisk
+{
+public:
+    explicit CSmallDisk(const std::string& folder) : m_folder(folder)
+    {
+        QDir().mkpath(QString::fromStdString(folder));
+        const std::string options = "size=" + std::to_string(SizeKilobytes) + "k";
+        m_bMounted = mount("tmpfs", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
+        if (m_bMounted)
+            return;
+        getrlimit(RLIMIT_FSIZE, &m_limit);
+        const rlimit small{SizeKilobytes * 1024, m_limit.rlim_max};
+        std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+
+    ~CSmallDisk()
+    {
+        if (m_bMounted)
+            umount2(m_folder.c_str(), MNT_DETACH);
+        else
+            setrlimit(RLIMIT_FSIZE, &m_limit);
+    }
+
+private:
+    static constexpr rlim_t SizeKilobytes = 32;
+    std::string m_folder;
+    bool m_bMounted = false;
+    rlimit m_limit{};
+};
+}
+
+// The camera alone, recorded at its format; the next recording follows a format chosen in
+// between. The panel's ".asf" stays in the name; the file replaces one of its name.
+TEST(Recording, VideoOnlyFileFollowsTheCaptureFormat)
+{
+    CRecordingFixture fixture(false);
+    ASSERT_EQ(fixture.Engine().EnumAudioDevices(), 0);
+    ASSERT_TRUE(fixture.StartPreview(640, 480));
+    const std::string first = fixture.PathOf("first.asf");
+    EXPECT_EQ(fixture.StartRecording(first), CaptureOk);
+    ASSERT_TRUE(fixture.RecordFor(RecordSeconds));
+    fixture.StopRecording();
+    EXPECT_TRUE(fixture.PictureRuns());
+    ExpectRecordingOfTheUsualLength(first + ".wmv", 640, 480, false);
+
+    fixture.ChangeFormat(1280, 720);
+    ASSERT_TRUE(fixture.PictureRuns());
+    const std::string second = fixture.PathOf("second.asf");
+    {
+        QFile older(QString::fromStdString(second + ".wmv"));
+        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+        older.write("an older file of the same name");
+    }
+    EXPECT_EQ(fixture.StartRecording(second), CaptureOk);
+    ASSERT_TRUE(fixture.RecordFor(RecordSeconds));
+    fixture.StopRecording();
+    EXPECT_TRUE(fixture.PictureRuns());
+    ExpectRecordingOfTheUsualLength(second + ".wmv", 1280, 720, false);
+    EXPECT_EQ(fixture.m_receiver.m_nDeviceLost, 0);
+}
+
+TEST(Recording, WithTheMicrophoneTheFileCarriesItsSound)
+{
+    CRecordingFixture fixture;
+    ASSERT_TRUE(fixture.StartPreview());
+    const std::string base = fixture.PathOf("with-sound.asf");
+    EXPECT_EQ(fixture.StartRecording(base), CaptureOk);
+    ASSERT_TRUE(fixture.RecordFor(RecordSeconds));
+    fixture.StopRecording();
+    EXPECT_TRUE(fixture.PictureRuns());
+    ExpectRecordingOfTheUsualLength(base + ".wmv", 640, 480, true);
+    EXPECT_EQ(fixture.m_receiver.m_nGraphNotify, 0) << "no error on the way";
+}
+
+// Black-and-white and zoom belong to the preview: while recording, the picture and the file
+// show the camera's own picture.
+TEST(Recording, PictureAndFileAreUnprocessed)
+{
+    CRecordingFixture fixture(false);
+    ASSERT_EQ(fixture.Engine().EnumAudioDevices(), 0);
+    ASSERT_TRUE(fixture.StartPreview());
+    CCaptureEngine& engine = fixture.Engine();
+    const QImage plain = fixture.m_preview.Shown();
+    engine.SetThresholdMode(1);
+    for (int nStep = 0; nStep < 4; ++nStep)
+        engine.ZoomIn();
+    ASSERT_TRUE(fixture.PictureRuns());
+    const double dProcessed = MeanDifference(fixture.m_preview.Shown(), plain);
+
+    const std::string base = fixture.PathOf("unprocessed.asf");
+    EXPECT_EQ(fixture.StartRecording(base), CaptureOk);
+    ASSERT_TRUE(fixture.RecordFor(RecordSeconds));
+    ASSERT_TRUE(engine.GetVideoWindow()->isVisible());
+    const double dWhileRecording = MeanDifference(fixture.m_preview.Shown(), plain);
+    EXPECT_LT(dWhileRecording, 3.0);
+    EXPECT_GT(dProcessed, 10 * dWhileRecording);
+    fixture.StopRecording();
+
+    const QImage recorded = DecodeFrameAt(base + ".wmv", 1.0);
+    ASSERT_EQ(recorded.size(), plain.size());
+    EXPECT_LT(MeanDifference(recorded, plain), 0.3 * dProcessed);
+}
+
+// The full-screen bar can freeze the picture while it records and stops without rebuilding
+// the pipeline: the file is still complete, and the microphone rests unconnected without
+// a complaint.
+TEST(Recording, FrozenRecordingStoppedFromFullScreenIsComplete)
+{
+    CRecordingFixture fixture;
+    ASSERT_TRUE(fixture.StartPreview());
+    const std::string base = fixture.PathOf("frozen.avi");
+    EXPECT_EQ(fixture.StartRecording(base), CaptureOk);
+    ASSERT_TRUE(fixture.RecordFor(RecordSeconds));
+    ASSERT_EQ(fixture.Engine().Pause(), CaptureOk);
+    fixture.StopRecordingInFullScreen();
+    EXPECT_TRUE(fixture.PictureRuns());
+    ExpectRecordingOfTheUsualLength(base + ".wmv", 640, 480, true);
+    EXPECT_TRUE(fixture.PictureRuns());
+    EXPECT_EQ(fixture.m_receiver.m_nGraphNotify, 0);
+}
+
+// A camera pulled out or failing while it records: the device-lost path runs once and the
+// file holds what was recorded until then.
+TEST(Recording, LostCameraLeavesAPlayableFileOfWhatWasRecorded)
+{
+    const struct
+    {
+        const char* name;
+        bool (*lose)(const std::string&);
+        bool bSound;
+    } cases[] = {
+        {"unplugged, with sound", &CVirtualDevices::RemoveCamera, true},
+        {"failed, without sound", &CVirtualDevices::FailCamera, false},
+    };
+    for (const auto& lost : cases)
+    {
+        SCOPED_TRACE(lost.name);
+        CRecordingFixture fixture(lost.bSound);
+        ASSERT_EQ(fixture.Engine().EnumAudioDevices(), lost.bSound ? 1 : 0);
+        ASSERT_TRUE(fixture.StartPreview());
+        const std::string base = fixture.PathOf("lost.asf");
+        EXPECT_EQ(fixture.StartRecording(base), CaptureOk);
+        ASSERT_TRUE(fixture.RecordFor(RecordSeconds));
+        ASSERT_TRUE(lost.lose(kDocumentCameraPath));
+        ASSERT_TRUE(WaitFor([&] { return fixture.m_receiver.m_nDeviceLost > 0; }));
+        ProcessEventsFor(300);    // a second report would come now
+        EXPECT_EQ(fixture.m_receiver.m_nDeviceLost, 1);
+        EXPECT_EQ(fixture.Engine().GetGraph(), nullptr);
+        ExpectRecording(base + ".wmv", 640, 480, lost.bSound, RecordSeconds - 0.1, RecordSeconds + 1.0);
+        ASSERT_TRUE(CVirtualDevices::AddCamera(kDocumentCameraPath));
+    }
+}
+
+// A recording into a folder that cannot take the file fails without a file and without harm;
+// the picture is back after the stop.
+TEST(Recording, UnwritableFolderLeavesNoFileAndThePictureComesBack)
+{
+    CRecordingFixture fixture(false);
+    ASSERT_EQ(fixture.Engine().EnumAudioDevices(), 0);
+    const std::string plainFile = fixture.PathOf("plain-file");
+    {
+        QFile file(QString::fromStdString(plainFile));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const struct
+    {
+        const char* name;
+        std::string base;
+    } cases[] = {
+        {"below a regular file", plainFile + "/name.asf"},
+        {"missing folder", fixture.PathOf("missing/name.asf")},
+    };
+    ASSERT_TRUE(fixture.StartPreview());
+    for (const auto& unwritable : cases)
+    {
+        SCOPED_TRACE(unwritable.name);
+        EXPECT_EQ(fixture.StartRecording(unwritable.base), CaptureNoWriter);
+        fixture.StopRecording();
+        EXPECT_TRUE(fixture.PictureRuns());
+        EXPECT_FALSE(Exists(unwritable.base + ".wmv"));
+        EXPECT_FALSE(Exists(unwritable.base + ".wmv.part"));
+    }
+    EXPECT_EQ(fixture.m_receiver.m_nDeviceLost, 0);
+}
+
+
+// A disk that fills up while recording fails the recording: the camera and the picture run
+// on, the part file goes, and an older file of the recording's name stays as it was.
+TEST(Recording, FullDiskLeavesNoFileAndKeepsAnOlderOne)
+{
+    CRecordingFixture fixture(false);
+    ASSERT_EQ(fixture.Engine().EnumAudioDevices(), 0);
+    ASSERT_TRUE(fixture.StartPreview());
+    const std::string folder = fixture.PathOf("small-disk");
+    const std::string base = folder + "/full.asf";
+    const QByteArray older = "an older file of the same name";
+    {
+        const CSmallDisk disk(folder);
+        {
+            QFile file(QString::fromStdString(base + ".wmv"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(older);
+        }
+        EXPECT_EQ(fixture.StartRecording(base), CaptureOk);
+        ASSERT_TRUE(WaitFor([&] { return fixture.m_receiver.m_nGraphNotify > 0; })) << "the disk never filled";
+        EXPECT_TRUE(fixture.PictureRuns());
+        fixture.StopRecording();
+        EXPECT_TRUE(fixture.PictureRuns());
+        EXPECT_FALSE(Exists(base + ".wmv.part"));
+        QFile file(QString::fromStdString(base + ".wmv"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), older);
+    }
+    EXPECT_EQ(fixture.m_receiver.m_nDeviceLost, 0);
+}
