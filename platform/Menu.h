@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMenu>
 #include <QPointer>
 #include <QString>
 
@@ -7,7 +8,6 @@
 #include <vector>
 
 class QAction;
-class QMenu;
 class QWidget;
 
 // A menu as the program handles it: loaded from a menu resource of res/, a popup taken

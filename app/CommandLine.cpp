@@ -1,0 +1,38 @@
+#include "CommandLine.h"
+
+#include <QCoreApplication>
+
+#include <cstring>
+
+CCommandLine::CCommandLine()
+    : m_demo(QStringLiteral("demo"),
+             QStringLiteral("Offer a virtual document camera, stereo camera and microphone after the "
+                            "real devices, to try the program without a camera."))
+    , m_firstFrameBenchmark(QStringLiteral("benchmark-first-frame"))
+{
+    m_parser.setApplicationDescription(
+        QStringLiteral("Magnifier for USB document and stereo cameras: the live page enlarged, in high "
+                       "contrast, frozen, saved as pictures and recorded."));
+    m_parser.addHelpOption();
+    m_parser.addVersionOption();
+    m_parser.addOption(m_demo);
+    m_firstFrameBenchmark.setFlags(QCommandLineOption::HiddenFromHelp);
+    m_parser.addOption(m_firstFrameBenchmark);
+}
+
+bool CCommandLine::AsksForInformation(int argc, char** argv)
+{
+    static constexpr const char* kInformationOptions[] = {"-h", "--help", "-?", "--help-all", "-v", "--version"};
+    for (int i = 1; i < argc; ++i) {
+        for (const char* pszOption : kInformationOptions) {
+            if (std::strcmp(argv[i], pszOption) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+void CCommandLine::Process(const QCoreApplication& application)
+{
+    m_parser.process(application);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+
+class QCoreApplication;
+
+// The program's command line: --help, --version, --demo (the virtual cameras and microphone
+// after any real devices) and the hidden --benchmark-first-frame (prints when the first
+// frame is painted and quits; for start-up measurements).
+class CCommandLine
+{
+public:
+    CCommandLine();
+
+    // True when the arguments ask for the help or the version, which need no display.
+    static bool AsksForInformation(int argc, char** argv);
+
+    // Reads the arguments the application was started with (Qt's and GStreamer's own
+    // removed). Prints the help, the version or the error and ends the process for those.
+    void Process(const QCoreApplication& application);
+
+    bool IsDemo() const { return m_parser.isSet(m_demo); }
+    bool IsFirstFrameBenchmark() const { return m_parser.isSet(m_firstFrameBenchmark); }
+
+private:
+    QCommandLineParser m_parser;
+    QCommandLineOption m_demo;
+    QCommandLineOption m_firstFrameBenchmark;
+};

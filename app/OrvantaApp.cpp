@@ -1,0 +1,85 @@
+#include "OrvantaApp.h"
+
+#include "AppUtility.h"
+#include "ComponentsPlugin.h"
+#include "FirstFrameReport.h"
+#include "MainWindowLink.h"
+#include "OrvantaDlg.h"
+#include "SkinLibrary.h"
+#include "TerminationSignals.h"
+#include "VirtualDevices.h"
+
+#include <gst/gst.h>
+
+#include <memory>
+
+namespace {
+
+// Closes the main window as its close button would, after the menus and dialogs open over
+// it, so that its modal run can return and the settings are saved.
+void CloseMainWindow(QWidget& mainWindow)
+{
+    while (QWidget* pPopup = QApplication::activePopupWidget()) {
+        pPopup->close();
+        if (QApplication::activePopupWidget() == pPopup)
+            break;
+    }
+    while (QWidget* pModal = QApplication::activeModalWidget()) {
+        if (pModal == &mainWindow)
+            break;
+        pModal->close();
+        if (QApplication::activeModalWidget() == pModal)
+            break;
+    }
+    mainWindow.close();
+}
+
+} // namespace
+
+COrvantaApp::COrvantaApp(int& argc, char** argv)
+    : QApplication(argc, argv)
+    , m_argc(argc)
+    , m_argv(argv)
+{
+}
+
+bool COrvantaApp::InitInstance()
+{
+    gst_init(&m_argc, &m_argv);
+    m_commandLine.Process(*this);
+
+    // The threshold plug-in lies beside the program; the program's own elements are built in.
+    const std::string strAppFolder = CAppUtility().GetAppFolder();
+    if (!strAppFolder.empty())
+        gst_registry_scan_path(gst_registry_get(), strAppFolder.c_str());
+    RegisterComponents();
+    if (m_commandLine.IsDemo())
+        RegisterAllVirtualDevices();
+    else
+        RegisterVirtualDevicesIfRequested();
+
+    SkinInitialize();
+    SkinLoadFile(strAppFolder + "/Kestrin.smf");
+
+    RunMainWindow();
+    return false;
+}
+
+void COrvantaApp::RunMainWindow()
+{
+    COrvantaDlg mainWindow;
+    SetMainWindow(&mainWindow);
+    CTerminationSignals terminationSignals([&mainWindow] { CloseMainWindow(mainWindow); });
+    std::unique_ptr<CFirstFrameReport> pFirstFrameReport;
+    if (m_commandLine.IsFirstFrameBenchmark())
+        pFirstFrameReport = std::make_unique<CFirstFrameReport>(mainWindow);
+    mainWindow.DoModal();
+    SetMainWindow(nullptr);
+}
+
+int COrvantaApp::ExitInstance()
+{
+    SkinShutdown();
+    gst_deinit();
+    return 0;
+}

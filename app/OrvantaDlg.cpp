@@ -1,0 +1,368 @@
+#include "OrvantaDlg.h"
+
+#include "AboutDlg.h"
+#include "AppSettings.h"
+#include "DeviceArrivalWatch.h"
+#include "GraphEvents.h"
+#include "MainWindowControls.h"
+#include "Menu.h"
+#include "MenuTemplate.h"
+#include "Resource.h"
+#include "ResourceIcon.h"
+#include "SkinLibrary.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMoveEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// The size the window opens with: the client area the layout's numbers are made for.
+constexpr int kInitialWidth = 1084;
+constexpr int kInitialHeight = 651;
+constexpr int kModeButtonSide = 51;
+constexpr int kFolderTextPixels = 14;
+constexpr int kStartupTimerPeriod = 500;
+// The start-up timer lets the first preview settle this long before it goes on.
+constexpr int kStartupWait = 100;
+
+const QString kMenuSkin = QStringLiteral("PopupMenuDev");
+
+// Keys on the media list and the commands they run.
+struct CListKey
+{
+    int nKey;
+    bool bCtrl;
+    int nCommand;
+};
+
+constexpr CListKey kListKeys[] = {
+    {Qt::Key_Delete, false, ID_FILE_DELETE},
+    {Qt::Key_F5, false, ID_FILE_REFRESH},
+    {Qt::Key_C, true, ID_FILE_COPY},
+    {Qt::Key_X, true, ID_FILE_CUT},
+    {Qt::Key_A, true, ID_FILE_SELECTALL},
+    {Qt::Key_Return, false, ID_FILE_OPEN},
+    {Qt::Key_Enter, false, ID_FILE_OPEN},
+};
+
+// The window's own menu: the three modes (whose buttons are not all shown) and the About box.
+struct CWindowMenuItem
+{
+    int nCommand;
+    const char* pszText;
+};
+
+constexpr CWindowMenuItem kWindowMenu[] = {
+    {IDC_MODE2D, "2D Mode\tCtrl+1"},
+    {IDC_MODE3D, "3D Mode\tCtrl+2"},
+    {IDC_MODEWEB, "Web Mode\tCtrl+3"},
+    {0, ""},
+    {IDM_ABOUTBOX, "About Orvanta...\tF1"},
+};
+
+constexpr int kModeKeys[] = {Qt::Key_1, Qt::Key_2, Qt::Key_3};
+
+bool IsEnter(int nKey)
+{
+    return nKey == Qt::Key_Return || nKey == Qt::Key_Enter;
+}
+
+} // namespace
+
+COrvantaDlg::COrvantaDlg()
+    : CDialogBase(IDD_ORVANTA_DIALOG)
+    , m_hIcon(LoadIcon(IDR_MAINFRAME))
+{
+    m_deviceSettleTimer.setSingleShot(true);
+    connect(&m_deviceSettleTimer, &QTimer::timeout, this, [this] { SelectMode(m_nMode); });
+}
+
+COrvantaDlg::~COrvantaDlg()
+{
+    DestroyWindow();
+}
+
+bool COrvantaDlg::OnInitDialog()
+{
+    CDialogBase::OnInitDialog();
+    BindControls();
+    // There is no About item to add to a system menu: the string table has no entry 101, and
+    // Linux window managers show no application system menu anyway (F1 and the window's own
+    // menu open the About box).
+    setWindowIcon(m_hIcon);
+
+    g_pSettings = new CAppSettings();
+    g_pSettings->LoadSettings();
+
+    CreatePanels();
+    ApplySkins();
+    SetUpModeTab();
+    m_bLayoutReady = 1;
+
+    m_fileList->setIconSize(QSize(70, 52));
+    m_fileList->setGridSize(QSize(78, 57));
+    m_fileList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_fileList, &QListWidget::customContextMenuRequested, this, &COrvantaDlg::OnListContextMenu);
+    connect(m_fileList, &QListWidget::itemDoubleClicked, this, [this] { OnCommand(ID_FILE_OPEN); });
+
+    RegisterDeviceArrival();
+
+    m_nMode = 0;
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
+    resize(kInitialWidth, kInitialHeight);
+    if (const QScreen* pScreen = screen())
+        move(pScreen->availableGeometry().center() - rect().center());
+    Layout();
+
+    m_folderEdit->setText(QString::fromStdString(g_pSettings->folder));
+    SelectMode(m_nMode);
+    m_nTimerId = SetTimer(kStartupTimer, kStartupTimerPeriod);
+    return true;
+}
+
+void COrvantaDlg::BindControls()
+{
+    m_picture = GetDlgItem(IDC_PICTURE);
+    m_videoTab = GetDlgItemAs<QTabWidget>(IDC_VIDEOTAB);
+    m_fileList = GetDlgItemAs<QListWidget>(IDC_FILELIST);
+    m_folderEdit = GetDlgItemAs<QLineEdit>(IDC_FOLDER);
+    m_browseButton = GetDlgItemAs<QPushButton>(IDC_BROWSE);
+    m_mode2DButton = GetDlgItemAs<QPushButton>(IDC_MODE2D);
+    m_mode3DButton = GetDlgItemAs<QPushButton>(IDC_MODE3D);
+    m_modeWebButton = GetDlgItemAs<QPushButton>(IDC_MODEWEB);
+    m_modeTab = GetDlgItemAs<QTabWidget>(IDC_MODETAB);
+    m_bannerBrowser = GetDlgItem(IDC_BANNER);
+}
+
+void COrvantaDlg::CreatePanels()
+{
+    m_p2DPanel = std::make_unique<CDialog2D>();
+    m_p2DPanel->Create(this);
+    m_p2DPanel->SetEngine(&m_engine);
+    m_p3DPanel = std::make_unique<CDialog3D>();
+    m_p3DPanel->Create(this);
+    m_p3DPanel->SetEngine(&m_engine);
+}
+
+void COrvantaDlg::ApplySkins()
+{
+    SkinApplyToDialog(this, QStringLiteral("DialogEx"));
+    SkinApplyToControl(m_fileList, QStringLiteral("ListViewFile"), QStringLiteral("Dialog"));
+    const std::pair<QPushButton*, const char*> modeButtons[] = {
+        {m_mode2DButton, "Button2D"}, {m_mode3DButton, "Button3D"}, {m_modeWebButton, "ButtonHelp"}};
+    for (const auto& [pButton, pszSkin] : modeButtons) {
+        SkinApplyToControl(pButton, QString::fromLatin1(pszSkin), QStringLiteral("DialogEx"));
+        pButton->resize(kModeButtonSide, kModeButtonSide);
+    }
+    SkinApplyToControl(m_videoTab, QStringLiteral("TabVideo"), QStringLiteral("DialogEx"));
+    SkinApplyToControl(m_browseButton, QStringLiteral("ButtonBrowse"), QStringLiteral("Dialog2D"));
+
+    // The folder box is 21 pixels high: its text is sized to fit inside the frame uncut.
+    QFont folderFont = m_folderEdit->font();
+    folderFont.setPixelSize(kFolderTextPixels);
+    m_folderEdit->setFont(folderFont);
+}
+
+void COrvantaDlg::SetUpModeTab()
+{
+    // The 3D and web buttons are the visible way into their modes; the mode switch leaves
+    // them shown and only greys the active one.
+    m_mode3DButton->show();
+    m_modeWebButton->show();
+
+    // The 2D button is hidden by every mode switch, so the small tab that 3D mode shows holds
+    // the way back: a 2D button that sends the 2D command.
+    auto* pPage = new QWidget;
+    auto* pLayout = new QVBoxLayout(pPage);
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    auto* pBack = new QPushButton(pPage);
+    pBack->setFixedSize(kModeButtonSide, kModeButtonSide);
+    SkinApplyToControl(pBack, QStringLiteral("Button2D"), QStringLiteral("DialogEx"));
+    SkinSetControlText(pBack, QStringLiteral("2D Mode"));
+    pLayout->addWidget(pBack, 0, Qt::AlignCenter);
+    connect(pBack, &QPushButton::clicked, this, [this] { OnCommand(IDC_MODE2D); });
+    // Framed like the picture; no tab bar for its one page.
+    SkinApplyToControl(m_modeTab, QStringLiteral("TabVideo"), QStringLiteral("DialogEx"));
+    m_modeTab->setTabBarAutoHide(true);
+    m_modeTab->addTab(pPage, QStringLiteral("2D"));
+}
+
+void COrvantaDlg::RegisterDeviceArrival()
+{
+    m_pDeviceWatch = std::make_unique<CDeviceArrivalWatch>([this](unsigned nEventType) { OnDeviceChange(nEventType); });
+}
+
+void COrvantaDlg::OnSize(int cx, int cy)
+{
+    CDialogBase::OnSize(cx, cy);
+    if (m_bLayoutReady)
+        Layout();
+}
+
+void COrvantaDlg::Layout()
+{
+    const int W = width();
+    const int H = height();
+    m_fileList->setGeometry(W - 205, 40, 200, H - 140);
+    m_folderEdit->setGeometry(W - 205, 15, 174, 21);
+    m_browseButton->setGeometry(W - 29, 15, 21, 19);
+    m_videoTab->setGeometry(80, 15, W - 295, H - 115);
+    m_picture->setGeometry(90, 25, W - 315, H - 135);
+    m_engine.PlaceVideoWindow(m_picture, m_nPlacementMode);
+    // The panels reach 10 pixels below the client area.
+    m_p2DPanel->setGeometry(80, H - 90, W - 295, 100);
+    m_p3DPanel->setGeometry(80, H - 90, W - 295, 100);
+    m_bannerBrowser->setGeometry(W - 205, H - 90, 200, 90);
+}
+
+void COrvantaDlg::moveEvent(QMoveEvent* pEvent)
+{
+    CDialogBase::moveEvent(pEvent);
+    // Native-size video must stay on an odd screen column wherever the window goes.
+    if (IsCreated() && m_bLayoutReady && m_nPlacementMode == 2)
+        m_engine.PlaceVideoWindow(m_picture, 2);
+}
+
+void COrvantaDlg::OnTimer(int nIdEvent)
+{
+    if (nIdEvent == kStartupTimer)
+        QTimer::singleShot(kStartupWait, this, &COrvantaDlg::OnStartupWaitOver);
+    CDialogBase::OnTimer(nIdEvent);
+}
+
+void COrvantaDlg::OnStartupWaitOver()
+{
+    KillTimer(m_nTimerId);
+}
+
+void COrvantaDlg::OnCommand(int nId)
+{
+    switch (nId) {
+    case IDC_MODE2D:
+        SelectMode(0);
+        break;
+    case IDC_MODE3D:
+        SelectMode(1);
+        break;
+    case IDC_MODEWEB:
+        SelectMode(2);
+        break;
+    case IDC_STOPVIDEO:
+        m_engine.ReleaseGraph();
+        break;
+    case IDM_ABOUTBOX:
+        ShowAboutBox();
+        break;
+    default:
+        CDialogBase::OnCommand(nId);
+        break;
+    }
+}
+
+bool COrvantaDlg::PreTranslateMessage(const QKeyEvent& key, int nCtrlId)
+{
+    const int nKey = key.key();
+    const bool bCtrl = key.modifiers() & Qt::ControlModifier;
+    if (nCtrlId == IDC_FILELIST) {
+        for (const CListKey& listKey : kListKeys) {
+            if (listKey.nKey == nKey && (!listKey.bCtrl || bCtrl)) {
+                OnCommand(listKey.nCommand);
+                return true;
+            }
+        }
+    }
+    // The window never closes by Escape or Enter.
+    if (nKey == Qt::Key_Escape || IsEnter(nKey))
+        return true;
+    // The keys of a dialog open over the window (the About box) are that dialog's.
+    if (QWidget* pModal = QApplication::activeModalWidget(); pModal && pModal != this)
+        return CDialogBase::PreTranslateMessage(key, nCtrlId);
+    if (bCtrl) {
+        for (int nMode = 0; nMode < 3; ++nMode) {
+            if (nKey == kModeKeys[nMode]) {
+                OnCommand(IDC_MODE2D + nMode);
+                return true;
+            }
+        }
+    }
+    if (nKey == Qt::Key_F1 && key.modifiers() == Qt::NoModifier) {
+        // After the key has been handled: the About box runs its own modal loop.
+        PostCommand(IDM_ABOUTBOX);
+        return true;
+    }
+    return CDialogBase::PreTranslateMessage(key, nCtrlId);
+}
+
+void COrvantaDlg::OnListContextMenu(const QPoint& position)
+{
+    CMenu menu;
+    if (!menu.LoadMenu(IDR_MENU))
+        return;
+    const bool bSelection = !m_fileList->selectedItems().isEmpty();
+    const QPoint screenPosition = m_fileList->viewport()->mapToGlobal(position);
+    SkinTrackPopupMenu(menu.GetSubMenu(bSelection ? 2 : 3), kMenuSkin, TPM_RIGHTBUTTON, screenPosition.x(),
+                       screenPosition.y(), this);
+    menu.DestroyMenu();
+}
+
+void COrvantaDlg::contextMenuEvent(QContextMenuEvent* pEvent)
+{
+    CMenu menu;
+    menu.CreatePopupMenu();
+    for (const CWindowMenuItem& item : kWindowMenu) {
+        if (item.nCommand == 0) {
+            menu.AppendMenu(MF_SEPARATOR);
+            continue;
+        }
+        const bool bCurrentMode = item.nCommand == IDC_MODE2D + m_nMode;
+        menu.AppendMenu(MF_STRING | (bCurrentMode ? MF_CHECKED : 0u), item.nCommand, QString::fromUtf8(item.pszText));
+    }
+    SkinTrackPopupMenu(&menu, kMenuSkin, TPM_RIGHTBUTTON, pEvent->globalPos().x(), pEvent->globalPos().y(), this);
+    menu.DestroyMenu();
+}
+
+void COrvantaDlg::ShowAboutBox()
+{
+    CAboutDlg about(this);
+    about.DoModal();
+}
+
+bool COrvantaDlg::event(QEvent* pEvent)
+{
+    if (pEvent->type() == GraphNotifyMessage) {
+        OnGraphNotify();
+        return true;
+    }
+    if (pEvent->type() == DeviceLostMessage) {
+        OnDeviceLost();
+        return true;
+    }
+    return CDialogBase::event(pEvent);
+}
+
+void COrvantaDlg::OnDestroy()
+{
+    CDialogBase::OnDestroy();
+    m_deviceSettleTimer.stop();
+    m_pDeviceWatch.reset();
+    m_engine.Stop();
+    m_engine.ReleaseGraph();
+    m_p2DPanel->DestroyWindow();
+    m_p2DPanel.reset();
+    m_p3DPanel->DestroyWindow();
+    m_p3DPanel.reset();
+    if (g_pSettings) {
+        g_pSettings->SaveSettings();
+        delete g_pSettings;
+        g_pSettings = nullptr;
+    }
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "CaptureEngine.h"
+#include "Dialog2D.h"
+#include "Dialog3D.h"
+#include "DialogBase.h"
+#include "MainWindowLink.h"
+
+#include <QIcon>
+#include <QTimer>
+
+#include <memory>
+
+class CDeviceArrivalWatch;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTabWidget;
+
+// The program's only top-level window, from template 102: owns the capture engine and the
+// control panels, lays out the picture, the panels and the media list, routes the keys, and
+// switches between 2D, 3D and web mode as cameras come and go (the mode controller).
+// Run it with DoModal; the settings are created at initialisation and saved when the window
+// is destroyed.
+class COrvantaDlg : public CDialogBase, public CMainWindowLink
+{
+public:
+    // The start-up timer.
+    static constexpr int kStartupTimer = 1;
+    // Smallest client size the window can be dragged to.
+    static constexpr int kMinimumWidth = 900;
+    static constexpr int kMinimumHeight = 600;
+
+    COrvantaDlg();
+    ~COrvantaDlg() override;
+
+    // Mode controller. Mode 0 2D, 1 3D, 2 web: shows the mode's windows and starts its
+    // preview. 1, or 0 when a switch is already under way.
+    int SelectMode(int nMode);
+    // Starts the first camera, or keeps the open one running with its stereo processing off.
+    // 0 when no preview could be started.
+    int Start2DOperation();
+    // Keeps an open stereo camera or starts the first one, with its stereo processing on.
+    int Start3DOperation();
+    // A device came or went (DBT_DEVICEARRIVAL, DBT_DEVICEREMOVECOMPLETE of
+    // DeviceArrivalWatch.h): an arrival restarts the current mode once the device has
+    // settled. Always true.
+    bool OnDeviceChange(unsigned nEventType);
+    // The engine's events: the result of HandleGraphEvents.
+    int OnGraphNotify();
+    // The running camera was removed: the preview is released and the mode restarted. 0.
+    int OnDeviceLost();
+    int GetMode() const { return m_nMode; }
+
+    // Commands: 1026-1028 the modes, 1044 releases the preview, IDM_ABOUTBOX the About box;
+    // the media library's commands arrive here by their menu numbers.
+    void OnCommand(int nId) override;
+    // Keys on the media list go to its commands; Escape and Enter never close the window;
+    // Ctrl+1, Ctrl+2, Ctrl+3 choose the modes, F1 opens the About box.
+    bool PreTranslateMessage(const QKeyEvent& key, int nCtrlId) override;
+
+    // Members the panels and the full-screen windows use (the link's m_bLive,
+    // m_nPlacementMode and m_picture too).
+    CCaptureEngine m_engine;
+    std::unique_ptr<CDialog2D> m_p2DPanel;
+    std::unique_ptr<CDialog3D> m_p3DPanel;
+
+protected:
+    bool OnInitDialog() override;
+    void OnSize(int cx, int cy) override;
+    void OnTimer(int nIdEvent) override;
+    void OnDestroy() override;
+    bool event(QEvent* pEvent) override;
+    void moveEvent(QMoveEvent* pEvent) override;
+    // The window's own menu on its empty area: the modes and the About box.
+    void contextMenuEvent(QContextMenuEvent* pEvent) override;
+
+private:
+    struct CModeView;
+
+    void BindControls();
+    void CreatePanels();
+    void ApplySkins();
+    void SetUpModeTab();
+    void RegisterDeviceArrival();
+    void Layout();
+    void ShowModeWindows(const CModeView& view);
+    bool StartPreview(int nIndex);
+    void OnStartupWaitOver();
+    void OnListContextMenu(const QPoint& position);
+    void ShowAboutBox();
+
+    int m_nMode = 0;
+    int m_bLayoutReady = 0;
+    int m_nTimerId = 0;
+    int m_bSwitchingMode = 0;
+    QIcon m_hIcon;
+    std::unique_ptr<CDeviceArrivalWatch> m_pDeviceWatch;
+    // Runs the restart after a device arrival once the device has settled; a burst of
+    // arrivals restarts once.
+    QTimer m_deviceSettleTimer;
+
+    QPushButton* m_mode2DButton = nullptr;
+    QPushButton* m_mode3DButton = nullptr;
+    QPushButton* m_modeWebButton = nullptr;
+    QTabWidget* m_modeTab = nullptr;
+    QPushButton* m_browseButton = nullptr;
+    QLineEdit* m_folderEdit = nullptr;
+    QListWidget* m_fileList = nullptr;
+    QTabWidget* m_videoTab = nullptr;
+    QWidget* m_bannerBrowser = nullptr;
+};

@@ -1,0 +1,96 @@
+// Start-up and memory of the whole program, started as a user starts it with --demo.
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <csignal>
+
+namespace {
+
+// Starts the program in a fresh working folder (its settings file goes there).
+void StartTalwick(QProcess& process, const QTemporaryDir& folder, const QStringList& arguments)
+{
+    process.setWorkingDirectory(folder.path());
+    process.start(QStringLiteral(TALWICK_PROGRAM), arguments);
+    process.waitForStarted();
+}
+
+// Runs one start up to the first painted frame; the wall time from the start of the process
+// to the report, and the program's own figure (from its process start) in *pReported.
+double TimeToFirstFrame(double* pReported)
+{
+    QTemporaryDir folder;
+    QProcess process;
+    QElapsedTimer timer;
+    timer.start();
+    StartTalwick(process, folder, {"--demo", "--benchmark-first-frame"});
+    QByteArray output;
+    while (!output.contains('\n') && process.waitForReadyRead(30000))
+        output += process.readAllStandardOutput();
+    const double dSeconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    process.waitForFinished(30000);
+    const QRegularExpressionMatch match = QRegularExpression("after (\\d+) ms").match(QString::fromUtf8(output));
+    *pReported = match.hasMatch() ? match.captured(1).toDouble() : -1.0;
+    return dSeconds;
+}
+
+void BM_StartToFirstFrame(benchmark::State& state)
+{
+    double dReported = 0.0;
+    TimeToFirstFrame(&dReported);   // the first start builds the plug-in registry cache
+    double dReportedSum = 0.0;
+    for (auto _ : state) {
+        state.SetIterationTime(TimeToFirstFrame(&dReported));
+        dReportedSum += dReported;
+    }
+    state.counters["reported_ms"] = dReportedSum / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Resident memory (VmRSS) of the program in kB, or -1.
+double ResidentKilobytes(qint64 nPid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(nPid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1.0;
+    const QRegularExpressionMatch match =
+        QRegularExpression("VmRSS:\\s+(\\d+) kB").match(QString::fromLatin1(status.readAll()));
+    return match.hasMatch() ? match.captured(1).toDouble() : -1.0;
+}
+
+void BM_ResidentMemoryAfterAMinuteOfPreview(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QTemporaryDir folder;
+        QProcess process;
+        StartTalwick(process, folder, {"--demo"});
+        const double dStartKb = [&] {
+            QThread::sleep(5);
+            return ResidentKilobytes(process.processId());
+        }();
+        QThread::sleep(55);
+        state.counters["VmRSS_5s_MB"] = dStartKb / 1024.0;
+        state.counters["VmRSS_60s_MB"] = ResidentKilobytes(process.processId()) / 1024.0;
+        ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+        process.waitForFinished(30000);
+    }
+}
+BENCHMARK(BM_ResidentMemoryAfterAMinuteOfPreview)->Unit(benchmark::kSecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

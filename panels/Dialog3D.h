@@ -1,0 +1,96 @@
+#pragma once
+
+#include "DialogBase.h"
+
+#include "IStereoCameraControl.h"
+#include "IStereoDeviceLocator.h"
+
+#include <cstdint>
+#include <ctime>
+#include <memory>
+
+class CCaptureEngine;
+
+// The 3D control panel: takes the 2D panel's place under the picture while a stereo camera
+// runs with its stereo processing on. A child dialog of the main window from template 132.
+// It owns the stereo camera control component's two objects, through which the mode
+// controller finds stereo cameras and switches their stereo processing. Needs g_pSettings.
+class CDialog3D : public CDialogBase
+{
+public:
+    // Controls of template 132.
+    static constexpr int IDC_TAB = 1062;
+    static constexpr int IDC_PROPERTIES = 1045;
+    static constexpr int IDC_FULLSCREEN = 1032;
+    static constexpr int IDC_FORMAT = 1030;
+    static constexpr int IDC_DEVICE = 1031;
+    static constexpr int IDC_RECORD = 1048;
+    static constexpr int IDC_CAPTURE = 1038;
+    static constexpr int IDC_ZOOMIN = 1041;
+    static constexpr int IDC_ZOOMOUT = 1040;
+    static constexpr int IDC_ZOOMFULL = 1042;
+    static constexpr int IDC_3DMODE = 1047;
+    static constexpr int IDC_EYESWAP = 1049;
+    static constexpr int IDC_UP = 1033;
+    static constexpr int IDC_DOWN = 1036;
+    static constexpr int IDC_LEFT = 1035;
+    static constexpr int IDC_RIGHT = 1034;
+    static constexpr int IDC_CENTRE = 1050;
+    static constexpr int IDC_STATUS = 1051;
+    static constexpr int IDC_RECORDCLOCK = 1052;
+
+    // The record clock's timer.
+    static constexpr int kClockTimer = 1;
+
+    CDialog3D();
+    ~CDialog3D() override;
+
+    // The main window's engine; not owned. Set right after Create.
+    void SetEngine(CCaptureEngine* pEngine) { m_pEngine = pEngine; }
+
+    // Enables or disables the 16 buttons (not the frame, not the labels).
+    bool EnableControls(bool bEnable);
+    // The status label: the capture size of the selected camera, or "No Device".
+    bool UpdateStatusText();
+    // The record clock: the time the running recording has lasted, "00 : 00 : 00" without one.
+    bool UpdateRecordClock();
+
+    // Stereo camera control. True when video device nIndex of the engine's latest
+    // enumeration is a stereo camera; the control object stays attached to it.
+    bool IsStereoCamera(int nIndex);
+    // IsStereoCamera of the engine's selected camera.
+    bool IsCurrentCameraStereo();
+    // Reads the attached camera's output mode and colour pair into the pointers that are not
+    // null, and follows the mode: polarised (2) disables the zoom buttons and places the video
+    // at native size, anaglyph (3) enables them and fits it. The mode, or -1 when it cannot
+    // be read.
+    int SyncStereoMode(int* pMode, int* pColour);
+    // Switches the selected stereo camera's stereo processing; switching on restores the
+    // stored mode, colour pair and offsets. False for a camera that is no stereo camera or
+    // refuses the switch.
+    bool EnableStereo(bool bOn);
+
+protected:
+    bool OnInitDialog() override;
+    void OnSize(int cx, int cy) override;
+    void OnTimer(int nIdEvent) override;
+    void OnDestroy() override;
+    // Escape and Enter do nothing; the arrow keys send the offset commands.
+    bool PreTranslateMessage(const QKeyEvent& key, int nCtrlId) override;
+
+private:
+    void CreateStereoObjects();
+    void ReleaseStereoObjects();
+    int GetStereoProperty(std::uint32_t nPropertyId, std::int32_t& nValue);
+    int SetStereoProperty(std::uint32_t nPropertyId, std::int32_t nValue);
+    void EnableZoomButtons(bool bEnable);
+    void PlaceVideo(int nPlacementMode);
+
+    CCaptureEngine* m_pEngine = nullptr;
+    int m_bLayoutReady = 0;
+    int m_nTimerId = 0;
+    int m_bRecording = 0;               // 1 while this panel's recording runs
+    std::int64_t m_tRecordStart = 0;    // calendar time in seconds the recording started at
+    std::unique_ptr<IStereoDeviceLocator> m_pStereoLocator;
+    std::unique_ptr<IStereoCameraControl> m_pStereoControl;
+};

@@ -1,0 +1,107 @@
+#include "MainWindowFixture.h"
+
+#include "GraphEvents.h"
+#include "VirtualDevices.h"
+
+#include <QPointer>
+#include <QTest>
+
+void CObservedDlg::OnCommand(int nId)
+{
+    m_commands.push_back(nId);
+    COrvantaDlg::OnCommand(nId);
+}
+
+void CObservedDlg::OnTimer(int nIdEvent)
+{
+    if (nIdEvent == kStartupTimer)
+        ++m_nStartupTicks;
+    COrvantaDlg::OnTimer(nIdEvent);
+}
+
+bool CObservedDlg::event(QEvent* pEvent)
+{
+    if (pEvent->type() == DeviceLostMessage)
+        ++m_nDeviceLost;
+    return COrvantaDlg::event(pEvent);
+}
+
+MainWindowTest::MainWindowTest()
+{
+    // Every test starts with the document camera alone; a test plugs in what else it needs.
+    PlugCamera(kDocumentCameraPath, true);
+    PlugCamera("virtual:document-camera-2", false);
+    PlugStereoCamera(kStereoCameraPath, false);
+}
+
+MainWindowTest::~MainWindowTest()
+{
+    if (m_pDlg) {
+        m_pDlg->DestroyWindow();
+        m_pDlg.reset();
+    }
+    SetMainWindow(nullptr);
+}
+
+void MainWindowTest::Start()
+{
+    m_pDlg = std::make_unique<CObservedDlg>();
+    SetMainWindow(m_pDlg.get());
+    ASSERT_TRUE(m_pDlg->Create(nullptr));
+    m_pDlg->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pDlg.get()));
+}
+
+bool MainWindowTest::WaitForFrame()
+{
+    int nPainted = 0;
+    QMetaObject::Connection connection;
+    QPointer<CVideoWindow> pWindow;
+    const bool bPainted = WaitFor([&] {
+        // The video window is made anew with every pipeline (perhaps at the address of the
+        // one before): follow the current one.
+        if (!pWindow || m_pDlg->m_engine.GetVideoWindow() != pWindow) {
+            QObject::disconnect(connection);
+            pWindow = m_pDlg->m_engine.GetVideoWindow();
+            if (pWindow)
+                connection = QObject::connect(pWindow, &CVideoWindow::FramePainted, [&nPainted] { ++nPainted; });
+        }
+        return nPainted > 0;
+    });
+    QObject::disconnect(connection);
+    return bPainted;
+}
+
+QString MainWindowTest::CurrentCamera() const
+{
+    QString strDisplay;
+    QString strFriendly;
+    m_pDlg->m_engine.GetVideoDeviceName(m_pDlg->m_engine.GetCurrentVideoDevice(), strDisplay, strFriendly);
+    return strDisplay;
+}
+
+bool MainWindowTest::AllEnabled(const CDialogBase& panel, std::initializer_list<int> ids, bool bEnabled)
+{
+    for (const int nId : ids) {
+        if (panel.GetDlgItem(nId)->isEnabled() != bEnabled)
+            return false;
+    }
+    return true;
+}
+
+bool MainWindowTest::Is2DReady() const
+{
+    return m_pDlg->GetMode() == 0 && m_pDlg->m_p2DPanel->isVisible() && !m_pDlg->m_p3DPanel->isVisible()
+        && AllEnabled(*m_pDlg->m_p2DPanel, k2DButtons, true);
+}
+
+bool MainWindowTest::Is3DReady() const
+{
+    return m_pDlg->GetMode() == 1 && m_pDlg->m_p3DPanel->isVisible() && !m_pDlg->m_p2DPanel->isVisible()
+        && AllEnabled(*m_pDlg->m_p3DPanel, k3DButtons, true);
+}
+
+void MainWindowTest::Press(int nKey, Qt::KeyboardModifiers modifiers, QWidget* pTarget)
+{
+    QTest::keyClick(pTarget ? pTarget : m_pDlg.get(), static_cast<Qt::Key>(nKey), modifiers);
+}

@@ -1,0 +1,92 @@
+// The main window's start: the first preview, the state without a camera, a camera plugged in
+// later, the start-up timer and the settings saved at the end.
+
+#include "AppSettings.h"
+#include "MainWindowControls.h"
+#include "MainWindowFixture.h"
+#include "VirtualDevices.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+TEST_F(MainWindowTest, StartsIn2DWithTheFirstCameraRunning)
+{
+    Start();
+    EXPECT_TRUE(WaitForFrame());
+    EXPECT_TRUE(Is2DReady());
+    EXPECT_EQ(CurrentCamera().toStdString(), kDocumentCameraPath);
+    EXPECT_EQ(m_pDlg->m_p2DPanel->GetDlgItemText(1060).toStdString(), "1920 * 1080  JPG / ASF");
+    EXPECT_TRUE(m_pDlg->m_engine.GetVideoWindow()->isVisible());
+    EXPECT_EQ(m_pDlg->m_engine.GetVideoWindow()->parentWidget(), Control(IDC_PICTURE));
+
+    // The mode buttons: 2D hidden, 3D and web offered; the way back from 3D waits hidden.
+    EXPECT_TRUE(Control(IDC_MODE2D)->isHidden());
+    EXPECT_TRUE(Control(IDC_MODE3D)->isVisible() && Control(IDC_MODE3D)->isEnabled());
+    EXPECT_TRUE(Control(IDC_MODEWEB)->isVisible() && Control(IDC_MODEWEB)->isEnabled());
+    EXPECT_TRUE(Control(IDC_MODETAB)->isHidden());
+    EXPECT_EQ(Control(IDC_MODE3D)->size(), QSize(51, 51));
+    for (const int nId : {IDC_FILELIST, IDC_FOLDER, IDC_BROWSE})
+        EXPECT_TRUE(Control(nId)->isVisible()) << nId;
+    EXPECT_EQ(m_pDlg->GetDlgItemText(IDC_FOLDER).toStdString(), g_pSettings->folder);
+    EXPECT_TRUE(m_pDlg->GetDlgItemAs<QLineEdit>(IDC_FOLDER)->isReadOnly());
+}
+
+TEST_F(MainWindowTest, WithoutACameraTheControlsWaitForOneToBePluggedIn)
+{
+    PlugCamera(kDocumentCameraPath, false);
+    Start();
+    EXPECT_EQ(m_pDlg->GetMode(), 0);
+    EXPECT_TRUE(AllEnabled(*m_pDlg->m_p2DPanel, k2DButtons, false));
+    EXPECT_EQ(m_pDlg->m_p2DPanel->GetDlgItemText(1060).toStdString(), "No Device");
+
+    PlugCamera(kDocumentCameraPath, true);
+    EXPECT_TRUE(WaitForFrame()) << "the new camera's preview starts by itself";
+    EXPECT_TRUE(WaitFor([&] { return Is2DReady(); }));
+    EXPECT_EQ(m_pDlg->m_p2DPanel->GetDlgItemText(1060).toStdString(), "1920 * 1080  JPG / ASF");
+}
+
+TEST_F(MainWindowTest, AnotherCameraPluggedInLeavesTheRunningPreviewAlone)
+{
+    Start();
+    ASSERT_TRUE(WaitForFrame());
+    const CVideoWindow* pWindow = m_pDlg->m_engine.GetVideoWindow();
+    PlugCamera("virtual:document-camera-2", true);
+    ProcessEventsFor(500);
+    EXPECT_EQ(m_pDlg->m_engine.GetVideoWindow(), pWindow) << "the pipeline was not rebuilt";
+    EXPECT_EQ(CurrentCamera().toStdString(), kDocumentCameraPath);
+    EXPECT_TRUE(Is2DReady());
+    EXPECT_TRUE(WaitForFrame());
+}
+
+TEST_F(MainWindowTest, TheStartupTimerFiresOnce)
+{
+    Start();
+    ProcessEventsFor(1700);
+    EXPECT_EQ(m_pDlg->m_nStartupTicks, 1);
+    m_pDlg->resize(1000, 640);
+    ProcessEventsFor(700);
+    EXPECT_EQ(m_pDlg->m_nStartupTicks, 1);
+    EXPECT_FALSE(m_pDlg->KillTimer(COrvantaDlg::kStartupTimer)) << "already stopped";
+}
+
+TEST_F(MainWindowTest, TheSettingsAreSavedWhenTheWindowCloses)
+{
+    Start();
+    ASSERT_NE(g_pSettings, nullptr);
+    g_pSettings->offsetX = 7;
+    g_pSettings->m_n3DColor = 4;
+    m_pDlg->close();
+    EXPECT_FALSE(m_pDlg->IsCreated());
+    EXPECT_EQ(g_pSettings, nullptr);
+
+    ASSERT_TRUE(QFile::exists(m_workingFolder.Path() + "/config.xml"));
+    CAppSettings saved;
+    ASSERT_EQ(saved.LoadSettings(), 1);
+    EXPECT_EQ(saved.offsetX, 7);
+    EXPECT_EQ(saved.m_n3DColor, 4);
+}
+
+} // namespace

@@ -1,0 +1,76 @@
+#include "UiTestSupport.h"
+
+#include "StereoCameraComponent.h"
+#include "VirtualDevices.h"
+
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+namespace {
+
+void RunEventLoop(int nMilliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(nMilliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace
+
+bool WaitFor(const std::function<bool()>& condition, int nMilliseconds)
+{
+    const QDeadlineTimer deadline(nMilliseconds);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        RunEventLoop(5);
+    }
+    return true;
+}
+
+void ProcessEventsFor(int nMilliseconds)
+{
+    RunEventLoop(nMilliseconds);
+}
+
+void PlugCamera(const std::string& sPath, bool bPlugged)
+{
+    if (bPlugged)
+        CVirtualDevices::AddCamera(sPath);
+    else
+        CVirtualDevices::RemoveCamera(sPath);
+}
+
+void PlugStereoCamera(const std::string& sPath, bool bPlugged)
+{
+    if (bPlugged)
+        CVirtualDevices::AddStereoCamera(sPath);
+    else
+        CVirtualDevices::RemoveStereoCamera(sPath);
+}
+
+std::optional<std::int32_t> ReadStereoProperty(const std::string& sPath, std::uint32_t nPropertyId)
+{
+    const std::unique_ptr<IStereoDeviceLocator> pLocator = CreateStereoDeviceLocator();
+    const std::unique_ptr<IStereoCameraControl> pControl = CreateStereoCameraControl();
+    std::unique_ptr<CStereoDevice> pDevice;
+    if (pLocator->FindDevice(sPath.c_str(), static_cast<int>(sPath.size()), &pDevice, nullptr) < 0)
+        return std::nullopt;
+    pControl->AttachDevice(pDevice.get());
+    std::int32_t nValue = 0;
+    if (pControl->GetProperty(&kStereoPropertySet, 1, &nValue, nullptr, &nPropertyId, 0) < 0)
+        return std::nullopt;
+    return nValue;
+}
+
+CTemporaryWorkingFolder::CTemporaryWorkingFolder()
+    : m_previous(QDir::currentPath())
+{
+    QDir::setCurrent(m_folder.path());
+}
+
+CTemporaryWorkingFolder::~CTemporaryWorkingFolder()
+{
+    QDir::setCurrent(m_previous);
+}

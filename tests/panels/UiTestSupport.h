@@ -1,0 +1,46 @@
+#pragma once
+
+#include "StereoCameraProperties.h"
+
+#include <QDir>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+// Support for the tests of the program's windows: real windows under a virtual X server,
+// real pipelines over the virtual devices only.
+
+// Processes events until the condition holds or nMilliseconds passed; true when it held.
+bool WaitFor(const std::function<bool()>& condition, int nMilliseconds = 10000);
+// Processes events for nMilliseconds: only to show that something does NOT happen.
+void ProcessEventsFor(int nMilliseconds);
+
+// Plugs the virtual camera with that identity in (a failed one again) or pulls it out,
+// whatever its state was.
+void PlugCamera(const std::string& sPath, bool bPlugged);
+void PlugStereoCamera(const std::string& sPath, bool bPlugged);
+
+// Property nPropertyId of the camera with that device path, read through a control object
+// of the stereo camera control component of our own; empty when it cannot be read.
+std::optional<std::int32_t> ReadStereoProperty(const std::string& sPath, std::uint32_t nPropertyId);
+
+// A fresh temporary folder as the working directory while the object lives: the settings
+// file goes there.
+class CTemporaryWorkingFolder
+{
+public:
+    CTemporaryWorkingFolder();
+    ~CTemporaryWorkingFolder();
+    CTemporaryWorkingFolder(const CTemporaryWorkingFolder&) = delete;
+    CTemporaryWorkingFolder& operator=(const CTemporaryWorkingFolder&) = delete;
+
+    QString Path() const { return m_folder.path(); }
+
+private:
+    QString m_previous;
+    QTemporaryDir m_folder;
+};
