@@ -6,6 +6,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
+#include <tmmintrin.h>
+#define UTF8_TWO_BYTE_VECTOR 1   // SSSE3, chosen at run time
+#endif
 
 namespace {
 
@@ -59,6 +63,87 @@ size_t NarrowAscii(const char16_t* in, const char16_t* end, char* out)
     return static_cast<size_t>(in - begin);
 }
 
+#if defined(UTF8_TWO_BYTE_VECTOR)
+
+// Shuffles that gather the 16-bit lanes of eight positions whose bit in the index is
+// clear: they drop the units computed at continuation bytes.
+struct CompactTable
+{
+    alignas(16) uint8_t shuffle[256][16];
+    uint8_t count[256];
+};
+
+constexpr CompactTable MakeCompactTable()
+{
+    CompactTable table{};
+    for (unsigned mask = 0; mask < 256; ++mask) {
+        unsigned kept = 0;
+        for (unsigned lane = 0; lane < 8; ++lane) {
+            if (mask >> lane & 1)
+                continue;
+            table.shuffle[mask][2 * kept] = static_cast<uint8_t>(2 * lane);
+            table.shuffle[mask][2 * kept + 1] = static_cast<uint8_t>(2 * lane + 1);
+            ++kept;
+        }
+        for (unsigned rest = 2 * kept; rest < 16; ++rest)
+            table.shuffle[mask][rest] = 0x80;
+        table.count[mask] = static_cast<uint8_t>(kept);
+    }
+    return table;
+}
+
+constexpr CompactTable kCompact = MakeCompactTable();
+
+// Decodes one 16-bit lane set (eight positions) and stores the units that start a
+// character; returns how many.
+__attribute__((target("ssse3"))) inline size_t StoreCompacted(__m128i units, __m128i next, __m128i lead, unsigned drop,
+                                                              char16_t* out)
+{
+    const __m128i twoByte = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(units, _mm_set1_epi16(0x1F)), 6),
+                                         _mm_and_si128(next, _mm_set1_epi16(0x3F)));
+    const __m128i decoded = _mm_or_si128(_mm_and_si128(lead, twoByte), _mm_andnot_si128(lead, units));
+    const __m128i shuffle = _mm_load_si128(reinterpret_cast<const __m128i*>(kCompact.shuffle[drop]));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(decoded, shuffle));
+    return kCompact.count[drop];
+}
+
+// Widens a run of ASCII and well-formed two-byte sequences (accented Latin, Greek,
+// Cyrillic text), sixteen bytes a step, so that switching between plain and accented
+// letters costs no branch. Returns the number of bytes taken and advances out; stops
+// at a block holding anything else, or a lead in its last byte, for the scalar path. Writes up to sixteen units
+// past the bytes it takes, like WidenAscii.
+__attribute__((target("ssse3"))) size_t WidenTwoByte(const unsigned char* in, const unsigned char* end, char16_t*& out)
+{
+    const unsigned char* const begin = in;
+    const __m128i zero = _mm_setzero_si128();
+    while (end - in >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+        const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(bytes));
+        // All-ASCII blocks take the same steps: a branch for them would be mispredicted
+        // about once a word in accented text. As signed bytes, continuations 0x80..0xBF
+        // lie below -64 and leads 0xC2..0xDF between -63 and -32.
+        const __m128i continuation = _mm_cmplt_epi8(bytes, _mm_set1_epi8(-64));
+        const __m128i lead = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(-63)),
+                                           _mm_cmplt_epi8(bytes, _mm_set1_epi8(-32)));
+        const unsigned continuationMask = static_cast<unsigned>(_mm_movemask_epi8(continuation));
+        const unsigned leadMask = static_cast<unsigned>(_mm_movemask_epi8(lead));
+        // Every lead followed by a continuation and every continuation preceded by a
+        // lead. A lead in the last byte (rare) goes to the scalar path: a fixed step
+        // keeps the next load independent of this block's bytes.
+        if ((continuationMask | leadMask) != high || continuationMask != leadMask << 1)
+            break;
+        const __m128i next = _mm_srli_si128(bytes, 1);
+        out += StoreCompacted(_mm_unpacklo_epi8(bytes, zero), _mm_unpacklo_epi8(next, zero),
+                              _mm_unpacklo_epi8(lead, lead), continuationMask & 0xFF, out);
+        out += StoreCompacted(_mm_unpackhi_epi8(bytes, zero), _mm_unpackhi_epi8(next, zero),
+                              _mm_unpackhi_epi8(lead, lead), continuationMask >> 8, out);
+        in += 16;
+    }
+    return static_cast<size_t>(in - begin);
+}
+
+#endif
+
 bool IsLeadSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsTrailSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
@@ -68,11 +153,16 @@ namespace {
 
 // Converts the characters that start in [in, stop) into out and returns the number of
 // units written; a sequence that starts before stop may read on up to end. out needs
-// room for (stop - in) + 16 units.
+// room for (stop - in) + 16 units. twoByteVector: WidenTwoByte may be used.
+template <bool twoByteVector>
 size_t ConvertUtf8(const unsigned char*& in, const unsigned char* stop, const unsigned char* end, char16_t* out)
 {
     char16_t* const begin = out;
     while (in < stop) {
+#if defined(UTF8_TWO_BYTE_VECTOR)
+        if constexpr (twoByteVector)
+            in += WidenTwoByte(in, stop, out);
+#endif
         const size_t ascii = WidenAscii(in, stop, out);
         in += ascii;
         out += ascii;
@@ -153,9 +243,16 @@ size_t AppendUtf8ToUtf16(std::u16string& out, std::string_view bytes, bool final
     const unsigned char* in = begin;
     if (!final && last == end)
         return 0;
+#if defined(UTF8_TWO_BYTE_VECTOR)
+    static const bool twoByteVector = __builtin_cpu_supports("ssse3");
+#else
+    constexpr bool twoByteVector = false;
+#endif
     while (in < last) {
         const unsigned char* const stop = last - in > std::ptrdiff_t(kChunk) ? in + kChunk : last;
-        out.append(buffer, ConvertUtf8(in, stop, end, buffer));
+        const size_t units =
+            twoByteVector ? ConvertUtf8<true>(in, stop, end, buffer) : ConvertUtf8<false>(in, stop, end, buffer);
+        out.append(buffer, units);
     }
     return static_cast<size_t>(in - begin);
 }

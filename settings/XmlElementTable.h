@@ -44,8 +44,9 @@ public:
     CXmlElementTable() = default;
     CXmlElementTable(const CXmlElementTable& other);
     CXmlElementTable& operator=(const CXmlElementTable& other);
-    CXmlElementTable(CXmlElementTable&&) noexcept = default;
-    CXmlElementTable& operator=(CXmlElementTable&&) noexcept = default;
+    // A moved-from table is empty, so that it can be reserved and filled again.
+    CXmlElementTable(CXmlElementTable&& other) noexcept;
+    CXmlElementTable& operator=(CXmlElementTable&& other) noexcept;
 
     XmlElementRecord& operator[](uint32_t index) { return m_segments[index >> 16][index & 0xFFFF]; }
     const XmlElementRecord& operator[](uint32_t index) const { return m_segments[index >> 16][index & 0xFFFF]; }
@@ -62,8 +63,8 @@ public:
 
     uint32_t GetCapacity() const { return m_nCapacity; }
 
-    // Bytes held by the records, for memory measurements.
-    size_t GetAllocatedBytes() const { return size_t(m_nCapacity) * sizeof(XmlElementRecord); }
+    // Bytes allocated for records, for memory measurements.
+    size_t GetAllocatedBytes() const;
 
 private:
     struct FreeSegment
@@ -72,9 +73,15 @@ private:
     };
     using Segment = std::unique_ptr<XmlElementRecord[], FreeSegment>;
 
-    void Resize(uint32_t capacity);
+    // A segment reaching this many records is allocated whole, so that growing within
+    // it copies nothing; its untouched pages cost no memory.
+    static constexpr uint32_t kWholeSegmentFrom = 4096;
+
+    void Resize(uint32_t capacity, bool exact);
     static uint32_t SegmentLength(uint32_t capacity, size_t segment);
+    uint32_t SegmentRoom(size_t segment) const;
 
     std::vector<Segment> m_segments;
     uint32_t m_nCapacity = 0;
+    uint32_t m_nLastRoom = 0;   // records allocated in the last segment; the others are whole
 };

@@ -160,7 +160,8 @@ template <typename... Units>
 }
 
 // End of the tag name that starts at name: the first white space, "/" or ">".
-// quoted tells whether a quote stands in the name. Names are short: unit by unit.
+// quoted tells whether a quote stands in the name. Start-tag names are short: unit by
+// unit (measured faster than the vector search here).
 [[gnu::always_inline]] inline const char16_t* NameEnd(const char16_t* name, const char16_t* end, bool& quoted)
 {
     uint8_t seen = 0;
@@ -175,13 +176,11 @@ template <typename... Units>
     return p;
 }
 
-// End of the name of an end tag or an instruction, where quotes mean nothing.
+// End of the name of an end tag or an instruction, where quotes mean nothing. The
+// vector search: one step takes most names whole, with no loop exit to mispredict.
 [[gnu::always_inline]] inline const char16_t* PlainNameEnd(const char16_t* name, const char16_t* end)
 {
-    const char16_t* p = name;
-    while (p < end && (ClassOf(*p) & kEndsName) == 0)
-        ++p;
-    return p;
+    return FindFirstOf(name, end, u' ', u'\t', u'\r', u'\n', u'/', u'>');
 }
 
 // First ">" in [p, end) outside a quoted section, or end when there is none (also when

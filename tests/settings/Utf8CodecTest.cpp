@@ -47,6 +47,44 @@ TEST(Utf8Codec, RoundTripsAcrossBlockBoundaries)
     }
 }
 
+TEST(Utf8Codec, DecodesEachSequenceInsideAccentedTextAtEveryOffset)
+{
+    // Text mixing plain and accented letters goes sixteen bytes a step; a sequence must
+    // decode the same wherever it falls in a block.
+    const struct { std::string utf8; std::u16string utf16; } cases[] = {
+        {"\xC3\xA9", u"\u00e9"},
+        {"\xDF\xBF\xC2\x80", u"\u07FF\u0080"},
+        {"\x80", u"\uFFFD"},                   // stray continuation byte
+        {"\xC3x", u"\uFFFDx"},                 // lead without continuation
+        {"\xC3\xC3\xA9", u"\uFFFD\u00e9"},
+        {"\xC3\xA9\xBF", u"\u00e9\uFFFD"},
+        {"\xC0\xAF\xC1\xBF", u"\uFFFD\uFFFD\uFFFD\uFFFD"},   // overlong
+        {"\xE2\x82\xAC\xF0\x9F\x98\x80", u"\u20ac\U0001F600"},
+    };
+    const auto fill = [](std::string& utf8, std::u16string& utf16, size_t until) {
+        while (utf8.size() < until) {
+            if (utf8.size() % 3 == 0) {
+                utf8 += "\xC3\xB6";
+                utf16 += u'\u00f6';
+            } else {
+                utf8 += 'q';
+                utf16 += u'q';
+            }
+        }
+    };
+    for (const auto& c : cases) {
+        for (size_t at = 0; at < 34; ++at) {
+            std::string utf8;
+            std::u16string expected;
+            fill(utf8, expected, at);
+            utf8 += c.utf8;
+            expected += c.utf16;
+            fill(utf8, expected, utf8.size() + 40);
+            EXPECT_EQ(Utf8ToUtf16(utf8), expected) << c.utf8 << " at " << at;
+        }
+    }
+}
+
 TEST(Utf8Codec, PiecesConvertLikeTheWhole)
 {
     // A sequence cut at the end of a piece is left for the next piece.

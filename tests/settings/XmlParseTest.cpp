@@ -166,10 +166,28 @@ TEST(XmlParse, GrowsTheTableAcrossSegments)
     EXPECT_EQ(document.GetElementCount(), 70002u);
     EXPECT_GE(document.GetElementTable().GetCapacity(), 70002u);
     EXPECT_LE(document.GetElementTable().GetCapacity(), 70002u + CXmlElementTable::kSegmentSize);
+    // Room taken ahead while growing is given back: the table holds only its records.
+    EXPECT_EQ(document.GetElementTable().GetAllocatedBytes(), 70002u * sizeof(Record));
     EXPECT_EQ(CheckTableLinks(document), "");
     const Record& last = document.GetElementTable()[70001];
     EXPECT_EQ(last.start, 3u + 4u * 69999u);
     EXPECT_EQ(document.GetElementTable()[document.GetElementTable()[1].firstChild].prevSibling, 70001u);
+}
+
+TEST(XmlParse, AMovedFromDocumentParsesAgain)
+{
+    std::string text = "<r>";
+    for (int i = 0; i < 100; ++i)
+        text += "<e/>";
+    text += "</r>";
+    CXmlDocument first;
+    ASSERT_TRUE(first.SetDocumentText(text));
+    const CXmlDocument second = std::move(first);
+    EXPECT_EQ(second.GetElementCount(), 102u);
+    // The small text reserves fewer records than the moved table had.
+    EXPECT_TRUE(first.SetDocumentText(std::string("<a><b/></a>")));
+    EXPECT_EQ(first.GetElementCount(), 3u);
+    EXPECT_EQ(CheckTableLinks(first), "");
 }
 
 TEST(XmlParse, HandlesDeepNesting)
