@@ -5,6 +5,7 @@
 #include "DeviceArrivalWatch.h"
 #include "GraphEvents.h"
 #include "MainWindowControls.h"
+#include "MediaLibrary.h"
 #include "Menu.h"
 #include "MenuTemplate.h"
 #include "Resource.h"
@@ -108,8 +109,8 @@ bool COrvantaDlg::OnInitDialog()
     SetUpModeTab();
     m_bLayoutReady = 1;
 
-    m_fileList->setIconSize(QSize(70, 52));
-    m_fileList->setGridSize(QSize(78, 57));
+    // Sets the list up for its 70 x 52 thumbnails on a 78 x 57 grid.
+    m_pLibrary = std::make_unique<CMediaLibrary>(m_fileList, m_folderEdit, this);
     m_fileList->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_fileList, &QListWidget::customContextMenuRequested, this, &COrvantaDlg::OnListContextMenu);
     connect(m_fileList, &QListWidget::itemDoubleClicked, this, [this] { OnCommand(ID_FILE_OPEN); });
@@ -241,7 +242,17 @@ void COrvantaDlg::OnTimer(int nIdEvent)
 
 void COrvantaDlg::OnStartupWaitOver()
 {
+    // The window may have been closed during the wait.
+    if (!m_pLibrary)
+        return;
+    ListCaptureFolder(g_pSettings->folder);
     KillTimer(m_nTimerId);
+}
+
+void COrvantaDlg::ListCaptureFolder(const std::string& folder)
+{
+    if (m_pLibrary)
+        m_pLibrary->ListCaptureFolder(folder);
 }
 
 void COrvantaDlg::OnCommand(int nId)
@@ -261,6 +272,18 @@ void COrvantaDlg::OnCommand(int nId)
         break;
     case IDM_ABOUTBOX:
         ShowAboutBox();
+        break;
+    case ID_FILE_OPEN:
+    case ID_FILE_PROPERTIES:
+    case ID_FILE_REFRESH:
+    case ID_FILE_SELECTALL:
+    case ID_FILE_INVERSE:
+    case ID_FILE_COPY:
+    case ID_FILE_DELETE:
+    case ID_FILE_CUT:
+    case IDC_BROWSE:
+        if (m_pLibrary)
+            m_pLibrary->OnCommand(nId);
         break;
     default:
         CDialogBase::OnCommand(nId);
@@ -307,7 +330,7 @@ void COrvantaDlg::OnListContextMenu(const QPoint& position)
     CMenu menu;
     if (!menu.LoadMenu(IDR_MENU))
         return;
-    const bool bSelection = !m_fileList->selectedItems().isEmpty();
+    const bool bSelection = m_pLibrary->HasSelection();
     const QPoint screenPosition = m_fileList->viewport()->mapToGlobal(position);
     SkinTrackPopupMenu(menu.GetSubMenu(bSelection ? 2 : 3), kMenuSkin, TPM_RIGHTBUTTON, screenPosition.x(),
                        screenPosition.y(), this);
@@ -360,6 +383,11 @@ void COrvantaDlg::OnDestroy()
     m_p2DPanel.reset();
     m_p3DPanel->DestroyWindow();
     m_p3DPanel.reset();
+    // A worker still drawing thumbnails fills the list: it is stopped while the list and the
+    // settings exist. The library is taken out first, so that nothing run by the wait (it
+    // handles events) lists again.
+    if (const std::unique_ptr<CMediaLibrary> pLibrary = std::move(m_pLibrary))
+        pLibrary->WaitForThumbnailWorker();
     if (g_pSettings) {
         g_pSettings->SaveSettings();
         delete g_pSettings;

@@ -12,6 +12,7 @@
 #include <memory>
 
 class CDeviceArrivalWatch;
+class CMediaLibrary;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -55,6 +56,11 @@ public:
     // Commands: 1026-1028 the modes, 1044 releases the preview, IDM_ABOUTBOX the About box;
     // the media library's commands arrive here by their menu numbers.
     void OnCommand(int nId) override;
+    // The media library's listing: folder becomes the capture folder and is listed again.
+    void ListCaptureFolder(const std::string& folder) override;
+    // The media library; null once the window is destroyed.
+    const CMediaLibrary* GetMediaLibrary() const { return m_pLibrary.get(); }
+
     // Keys on the media list go to its commands; Escape and Enter never close the window;
     // Ctrl+1, Ctrl+2, Ctrl+3 choose the modes, F1 opens the About box.
     bool PreTranslateMessage(const QKeyEvent& key, int nCtrlId) override;
@@ -96,6 +102,9 @@ private:
     int m_bSwitchingMode = 0;
     QIcon m_hIcon;
     std::unique_ptr<CDeviceArrivalWatch> m_pDeviceWatch;
+    // The thumbnails of the capture folder and the file commands on them, over m_fileList
+    // and m_folderEdit; it goes before they do.
+    std::unique_ptr<CMediaLibrary> m_pLibrary;
     // Runs the restart after a device arrival once the device has settled; a burst of
     // arrivals restarts once.
     QTimer m_deviceSettleTimer;

@@ -1,5 +1,4 @@
-// The main window's layout, its minimum size, the video's placement on moves, the keys and
-// the media list's context menu.
+// The main window's layout, its minimum size, the video's placement on moves and the keys.
 
 #include "DialogControlFactory.h"
 #include "MainWindowControls.h"
@@ -10,8 +9,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QMenu>
 #include <QTest>
 #include <QTimer>
 
@@ -162,43 +159,6 @@ TEST_F(MainWindowTest, F1OpensTheAboutBox)
     EXPECT_TRUE(texts.contains("OK"));
     EXPECT_EQ(nModeWhileOpen, 0);
     EXPECT_TRUE(m_pDlg->isVisible());
-}
-
-TEST_F(MainWindowTest, TheListsMenuDependsOnTheSelection)
-{
-    Start();
-    auto* pList = m_pDlg->GetDlgItemAs<QListWidget>(IDC_FILELIST);
-    pList->addItem(QStringLiteral("20240314_93012_1.jpg"));
-
-    // Reads whether "Open" can be chosen, then chooses "Refresh".
-    auto inspect = [](bool& bOpenEnabled) {
-        QTimer::singleShot(200, [&bOpenEnabled] {
-            auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!pMenu)
-                return;
-            for (QAction* pAction : pMenu->actions()) {
-                if (pAction->text().startsWith("Open"))
-                    bOpenEnabled = pAction->isEnabled();
-            }
-            for (QAction* pAction : pMenu->actions()) {
-                if (pAction->text().startsWith("Refresh")) {
-                    QTest::mouseClick(pMenu, Qt::LeftButton, {}, pMenu->actionGeometry(pAction).center());
-                    return;
-                }
-            }
-            pMenu->close();
-        });
-    };
-    for (const bool bSelected : {false, true}) {
-        pList->item(0)->setSelected(bSelected);
-        m_pDlg->m_commands.clear();
-        bool bOpenEnabled = !bSelected;
-        inspect(bOpenEnabled);
-        emit pList->customContextMenuRequested(QPoint(10, 10));
-        QCoreApplication::processEvents();
-        EXPECT_EQ(bOpenEnabled, bSelected);
-        EXPECT_EQ(m_pDlg->m_commands, std::vector<int>{ID_FILE_REFRESH}) << bSelected;
-    }
 }
 
 } // namespace

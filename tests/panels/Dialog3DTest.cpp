@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kZoomButtons[] = {1041, 1042, 1040};
 
-// The main window as the panel sees it: a picture area and the placement mode.
+// The main window as the panel sees it: a picture area, the placement mode and the listing.
 class CTestMainWindow : public CMainWindowLink
 {
 public:
@@ -30,6 +30,8 @@ public:
         SetMainWindow(this);
     }
     ~CTestMainWindow() { SetMainWindow(nullptr); }
+    // The panel tests have no media library to list.
+    void ListCaptureFolder(const std::string&) override {}
 
     QWidget m_pictureArea;
 };
