@@ -1,4 +1,5 @@
 #include "CaptureEngine.h"
+#include "CpuClock.h"
 #include "FrameScaler.h"
 #include "VirtualDeviceProvider.h"
 #include "VirtualDevices.h"
@@ -26,48 +27,6 @@ namespace
 {
 constexpr int MeasureSeconds = 10;
 constexpr std::int32_t FrameTime30 = 333333;
-
-double CpuSeconds(clockid_t clock)
-{
-    timespec now{};
-    clock_gettime(clock, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-// CPU seconds the virtual X server used so far, found by its display number; negative when
-// it cannot be found.
-double XServerCpuSeconds()
-{
-    const QString display = QString::fromLocal8Bit(qgetenv("DISPLAY"));
-    const QStringList processes = QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& pid : processes)
-    {
-        QFile commandLine("/proc/" + pid + "/cmdline");
-        if (!commandLine.open(QIODevice::ReadOnly))
-            continue;
-        const QList<QByteArray> arguments = commandLine.readAll().split('\0');
-        if (arguments.isEmpty() || !arguments.first().endsWith("Xvfb")
-            || !arguments.contains(display.toLocal8Bit()))
-            continue;
-        std::ifstream stat(("/proc/" + pid + "/stat").toStdString());
-        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-        std::istringstream fields(text.substr(text.rfind(')') + 2));
-        std::string field;
-        long long nUser = 0, nSystem = 0;
-        for (int nField = 3; fields >> field; ++nField)
-        {
-            if (nField == 14)
-                nUser = std::stoll(field);
-            if (nField == 15)
-            {
-                nSystem = std::stoll(field);
-                break;
-            }
-        }
-        return static_cast<double>(nUser + nSystem) / static_cast<double>(sysconf(_SC_CLK_TCK));
-    }
-    return -1.0;
-}
 
 // Runs the event loop, idle between events, as the program does.
 void ProcessEventsFor(int nMilliseconds)

@@ -1,4 +1,5 @@
 #include "CaptureEngine.h"
+#include "CpuClock.h"
 #include "VirtualDeviceNames.h"
 #include "VirtualDevices.h"
 
@@ -31,41 +32,6 @@ constexpr std::int32_t FrameTime30 = 333333;
 constexpr int PictureWidth = 769;    // the main window's picture area at its start-up size
 constexpr int PictureHeight = 516;
 constexpr double BitRate = 524288.0;
-
-double CpuSeconds(clockid_t clock)
-{
-    timespec now{};
-    clock_gettime(clock, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-// CPU seconds the virtual X server used so far, found by its display number; negative when
-// it cannot be found.
-double XServerCpuSeconds()
-{
-    const QString display = QString::fromLocal8Bit(qgetenv("DISPLAY"));
-    for (const QString& pid : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-    {
-        QFile commandLine("/proc/" + pid + "/cmdline");
-        if (!commandLine.open(QIODevice::ReadOnly))
-            continue;
-        const QList<QByteArray> arguments = commandLine.readAll().split('\0');
-        if (arguments.isEmpty() || !arguments.first().endsWith("Xvfb") || !arguments.contains(display.toLocal8Bit()))
-            continue;
-        std::ifstream stat(("/proc/" + pid + "/stat").toStdString());
-        const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-        std::istringstream fields(text.substr(text.rfind(')') + 2));
-        std::string field;
-        long long nTicks = 0;
-        for (int nField = 3; fields >> field && nField <= 15; ++nField)
-        {
-            if (nField == 14 || nField == 15)
-                nTicks += std::stoll(field);
-        }
-        return static_cast<double>(nTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
-    }
-    return -1.0;
-}
 
 void ProcessEventsFor(int nMilliseconds)
 {
