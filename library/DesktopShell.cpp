@@ -25,13 +25,14 @@ void ShowOwnProperties(const QString& path, QWidget* pOwner)
 
 } // namespace
 
-void CDesktopShell::OpenFile(const QString& path)
+void CDesktopShell::OpenFile(const QUrl& file)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    QDesktopServices::openUrl(file);
 }
 
-void CDesktopShell::ShowProperties(const QString& path, QWidget* pOwner)
+void CDesktopShell::ShowProperties(const QUrl& file, QWidget* pOwner)
 {
+    const QString path = file.toLocalFile();
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         ShowOwnProperties(path, pOwner);
@@ -41,7 +42,7 @@ void CDesktopShell::ShowProperties(const QString& path, QWidget* pOwner)
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItemProperties"));
     // We have no startup notification of our own to hand over.
-    call << QStringList{QUrl::fromLocalFile(path).toString()} << QString();
+    call << QStringList{QString::fromLatin1(file.toEncoded())} << QString();
     // Answered later, so that the window does not wait for the file manager to start. The
     // answer goes with the owner when the owner goes first.
     auto* pWatcher = new QDBusPendingCallWatcher(bus.asyncCall(call, kFileManagerTimeoutMs), pOwner);

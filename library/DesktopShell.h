@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 class QWidget;
 
@@ -12,11 +13,12 @@ class CDesktopShell
 public:
     virtual ~CDesktopShell() = default;
 
-    // Opens the file with the desktop's default program; nothing waits for it.
-    virtual void OpenFile(const QString& path);
+    // Opens the file (a file:// URL) with the desktop's default program; nothing waits
+    // for it.
+    virtual void OpenFile(const QUrl& file);
     // The file manager's properties of the file, or our own properties dialog (owned by
     // pOwner) when no file manager answers.
-    virtual void ShowProperties(const QString& path, QWidget* pOwner);
+    virtual void ShowProperties(const QUrl& file, QWidget* pOwner);
     // Asks whether these files go to the trash; true only when the user says so.
     virtual bool ConfirmTrash(const QStringList& names, QWidget* pOwner);
     // Tells which files stayed, one «name: reason» line each.

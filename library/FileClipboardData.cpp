@@ -1,16 +1,18 @@
 #include "FileClipboardData.h"
 
+#include "LocalFileUrl.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QUrl>
 
-QMimeData* CreateFileClipboardData(const QStringList& paths, bool bCopy)
+QMimeData* CreateFileClipboardData(const std::vector<std::string>& paths, bool bCopy)
 {
     QList<QUrl> urls;
     QByteArray gnomeList = bCopy ? "copy" : "cut";
-    for (const QString& path : paths) {
-        urls.append(QUrl::fromLocalFile(path));
+    for (const std::string& path : paths) {
+        urls.append(LocalFileUrl(path));
         gnomeList += '\n' + urls.back().toEncoded();
     }
     auto* pData = new QMimeData;
@@ -20,7 +22,7 @@ QMimeData* CreateFileClipboardData(const QStringList& paths, bool bCopy)
     return pData;
 }
 
-void PutFilesOnClipboard(const QStringList& paths, bool bCopy)
+void PutFilesOnClipboard(const std::vector<std::string>& paths, bool bCopy)
 {
     QGuiApplication::clipboard()->setMimeData(CreateFileClipboardData(paths, bCopy));
 }

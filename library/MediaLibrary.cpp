@@ -5,6 +5,7 @@
 #include "CaptureFolderScan.h"
 #include "DesktopShell.h"
 #include "FileClipboardData.h"
+#include "LocalFileUrl.h"
 #include "MediaFileName.h"
 #include "Resource.h"
 #include "ThumbnailPainter.h"
@@ -108,14 +109,14 @@ void CMediaLibrary::ReleaseWorkerThread()
 void CMediaLibrary::ThumbnailWorker(std::string folder, std::vector<std::string> names, std::string appFolder,
                                     QAbstractEventDispatcher* pUiDispatcher)
 {
-    const QString videoPicture = QFile::decodeName((appFolder + "/avi.jpg").c_str());
+    const std::string videoPicture = appFolder + "/avi.jpg";
     RunOnUiThread([&] { BeginFill(names.size()); });
     for (size_t i = 0; i < names.size() && m_bStopWorker != 1; ++i) {
         const int nItem = static_cast<int>(i);
         RunOnUiThread([&] { InsertFileItem(nItem); });
         const std::string path = folder + "/" + names[i];
         // Videos are never opened: all of them show the one picture beside the program.
-        const QImage thumbnail = DrawThumbnail(IsVideoFileName(path) ? videoPicture : QFile::decodeName(path.c_str()));
+        const QImage thumbnail = DrawThumbnail(IsVideoFileName(path) ? videoPicture : path);
         RunOnUiThread([&] { SetThumbnail(nItem, thumbnail); });
     }
     RunOnUiThread([&] { EndFill(); });
@@ -186,9 +187,9 @@ const std::string& CMediaLibrary::CaptureFolder() const
     return g_pSettings->folder;
 }
 
-QString CMediaLibrary::FilePath(size_t k) const
+std::string CMediaLibrary::FilePath(size_t k) const
 {
-    return QFile::decodeName((CaptureFolder() + "/" + m_diskNames[k]).c_str());
+    return CaptureFolder() + "/" + m_diskNames[k];
 }
 
 int CMediaLibrary::FirstSelectedFile() const
@@ -200,14 +201,14 @@ int CMediaLibrary::FirstSelectedFile() const
     return -1;
 }
 
-bool CMediaLibrary::GetSelectedFiles(QStringList& paths, QStringList& names) const
+bool CMediaLibrary::GetSelectedFiles(std::vector<std::string>& paths, QStringList& names) const
 {
     for (int i = 0; m_fileList && i < m_fileList->count(); ++i) {
         if (!m_fileList->item(i)->isSelected())
             continue;
         if (static_cast<size_t>(i) >= m_diskNames.size())
             return false;
-        paths.append(FilePath(i));
+        paths.push_back(FilePath(i));
         names.append(QFile::decodeName(m_diskNames[i].c_str()));
     }
     return true;
@@ -222,14 +223,14 @@ void CMediaLibrary::OnOpenFile()
 {
     const int k = FirstSelectedFile();
     if (k >= 0 && static_cast<size_t>(k) < m_diskNames.size())
-        m_pShell->OpenFile(FilePath(k));
+        m_pShell->OpenFile(LocalFileUrl(FilePath(k)));
 }
 
 void CMediaLibrary::OnFileProperties()
 {
     const int k = FirstSelectedFile();
     if (k >= 0 && static_cast<size_t>(k) < m_diskNames.size())
-        m_pShell->ShowProperties(FilePath(k), m_pOwner);
+        m_pShell->ShowProperties(LocalFileUrl(FilePath(k)), m_pOwner);
 }
 
 void CMediaLibrary::OnSelectAll()
@@ -250,9 +251,9 @@ void CMediaLibrary::OnInverseSelection()
 
 void CMediaLibrary::PutSelectionOnClipboard(bool bCopy)
 {
-    QStringList paths;
+    std::vector<std::string> paths;
     QStringList names;
-    if (GetSelectedFiles(paths, names) && !paths.isEmpty())
+    if (GetSelectedFiles(paths, names) && !paths.empty())
         PutFilesOnClipboard(paths, bCopy);
 }
 
@@ -268,9 +269,9 @@ void CMediaLibrary::OnCutFiles()
 
 void CMediaLibrary::OnDeleteFiles()
 {
-    QStringList paths;
+    std::vector<std::string> paths;
     QStringList names;
-    if (!GetSelectedFiles(paths, names) || paths.isEmpty())
+    if (!GetSelectedFiles(paths, names) || paths.empty())
         return;
     if (!m_pShell->ConfirmTrash(names, m_pOwner))
         return;

@@ -89,12 +89,13 @@ private:
     void ClearList();
     void ReleaseWorkerThread();
     const std::string& CaptureFolder() const;
-    QString FilePath(size_t k) const;
+    // The path as the file system spells it: a name need not be UTF-8.
+    std::string FilePath(size_t k) const;
     // The item data of the first selected item, -1 when none is selected.
     int FirstSelectedFile() const;
     // Paths (and names) of the selected files in list order; false when an item has no
     // name behind it, as in the moment between a new listing and the worker's clearing.
-    bool GetSelectedFiles(QStringList& paths, QStringList& names) const;
+    bool GetSelectedFiles(std::vector<std::string>& paths, QStringList& names) const;
     void PutSelectionOnClipboard(bool bCopy);
 
     QPointer<QListWidget> m_fileList;

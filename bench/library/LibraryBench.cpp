@@ -1,4 +1,6 @@
 #include "AppSettings.h"
+#include "AppUtility.h"
+#include "DibImage.h"
 #include "MediaLibrary.h"
 #include "ThumbnailPainter.h"
 
@@ -8,47 +10,56 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
-#include <QLinearGradient>
 #include <QListWidget>
-#include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
-constexpr int kSnapshots = 100;
+constexpr int kSnapshots = 500;
 
-// A folder of full-HD JPEG snapshots that look like a page under a document camera:
-// shaded paper with lines of dark text blocks, different on every page.
+// A folder of full-HD snapshots saved the way a capture saves them (our own JPEG encoder
+// at the capture's quality), each the document camera's page scaled to 1920 × 1080.
 class SnapshotFolder
 {
 public:
     SnapshotFolder()
     {
-        for (int n = 0; n < kSnapshots; ++n) {
-            QImage page(1920, 1080, QImage::Format_RGB32);
-            QPainter painter(&page);
-            QLinearGradient paper(0, 0, 1920, 1080);
-            paper.setColorAt(0, QColor(250, 246, 235));
-            paper.setColorAt(1, QColor(205, 200, 190));
-            painter.fillRect(page.rect(), paper);
-            for (int line = 0; line < 24; ++line) {
-                for (int word = 0; word < 14; ++word) {
-                    const int width = 40 + (word * 37 + line * 11 + n * 7) % 90;
-                    painter.fillRect(100 + word * 125, 80 + line * 38, width, 22, QColor(30, 30, 40));
-                }
+        const QImage source(QString::fromStdString(CAppUtility().GetAppFolder() + "/document-page.png"));
+        if (source.isNull())
+            return;
+        const QImage page = source.scaled(1920, 1080, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                .convertToFormat(QImage::Format_RGB888);
+        CDibImage snapshot;
+        if (!snapshot.Create(page.width(), page.height(), 24, 96))
+            return;
+        for (int y = 0; y < page.height(); ++y) {
+            const uchar* pRgb = page.constScanLine(y);
+            unsigned char* pBgr = snapshot.GetRow(y);
+            for (int x = 0; x < page.width(); ++x) {
+                pBgr[3 * x] = pRgb[3 * x + 2];
+                pBgr[3 * x + 1] = pRgb[3 * x + 1];
+                pBgr[3 * x + 2] = pRgb[3 * x];
             }
-            painter.end();
-            page.save(Path() + QString("/snapshot%1.jpg").arg(n, 3, 10, QChar('0')), "JPEG", 90);
+        }
+        for (int n = 0; n < kSnapshots; ++n) {
+            const std::string path = Path().toStdString() + QString("/snapshot%1.jpg").arg(n, 3, 10, QChar('0')).toStdString();
+            snapshot.Save(path, 0x020000F0);
+            m_paths.push_back(path);
         }
     }
     QString Path() const { return m_dir.path(); }
+    const std::vector<std::string>& Paths() const { return m_paths; }
+    bool IsComplete() const { return m_paths.size() == kSnapshots; }
 
 private:
     QTemporaryDir m_dir;
+    std::vector<std::string> m_paths;
 };
 
 const SnapshotFolder& Snapshots()
@@ -59,6 +70,10 @@ const SnapshotFolder& Snapshots()
 
 void BM_ListCaptureFolder(benchmark::State& state)
 {
+    if (!Snapshots().IsComplete()) {
+        state.SkipWithError("document-page.png is missing beside the benchmark");
+        return;
+    }
     const std::string folder = Snapshots().Path().toStdString();
     QTemporaryDir appFolder;
     CAppSettings settings(appFolder.path().toStdString());
@@ -111,18 +126,37 @@ void BM_ListCaptureFolder(benchmark::State& state)
     state.counters["drawn_ms"] = drawnMs / n;
     state.counters["stall_avg_ms"] = stallSum / n;
     state.counters["stall_max_ms"] = maxStallMs;
+    state.counters["ms_per_thumbnail"] = drawnMs / n / kSnapshots;
+    state.counters["thumbnails_per_s"] = kSnapshots / (drawnMs / n / 1000);
     g_pSettings = nullptr;
 }
-BENCHMARK(BM_ListCaptureFolder)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ListCaptureFolder)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// One snapshot's thumbnail: decoding at the drawn size and drawing on white.
+// Every snapshot's thumbnail as the library draws it: decoded at the drawn size.
 void BM_DrawThumbnail(benchmark::State& state)
 {
-    const QString path = Snapshots().Path() + "/snapshot000.jpg";
-    for (auto _ : state)
-        benchmark::DoNotOptimize(DrawThumbnail(path));
+    for (auto _ : state) {
+        for (const std::string& path : Snapshots().Paths())
+            benchmark::DoNotOptimize(DrawThumbnail(path));
+    }
+    state.counters["s_per_thumbnail"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kSnapshots, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_DrawThumbnail)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawThumbnail)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The same, decoding each snapshot at full size and scaling it smoothly afterwards.
+void BM_FullDecodeThenScale(benchmark::State& state)
+{
+    for (auto _ : state) {
+        for (const std::string& path : Snapshots().Paths()) {
+            const QImage picture(QString::fromStdString(path));
+            benchmark::DoNotOptimize(picture.scaled(69, 39, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        }
+    }
+    state.counters["s_per_thumbnail"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kSnapshots, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FullDecodeThenScale)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 

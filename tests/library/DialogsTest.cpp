@@ -109,7 +109,7 @@ TEST(DesktopShellTest, PropertiesFallBackToOurDialogWithoutAFileManager)
     ASSERT_TRUE(QImage(64, 48, QImage::Format_RGB32).save(path));
     QWidget owner;
 
-    CDesktopShell().ShowProperties(path, &owner);
+    CDesktopShell().ShowProperties(QUrl::fromLocalFile(path), &owner);
 
     ASSERT_TRUE(QTest::qWaitFor([&owner] { return owner.findChild<CFilePropertiesDialog*>() != nullptr; }, 10000));
     const CFilePropertiesDialog* pDialog = owner.findChild<CFilePropertiesDialog*>();

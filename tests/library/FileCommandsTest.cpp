@@ -1,7 +1,9 @@
 #include "LibraryTestSupport.h"
 
 #include "Resource.h"
+#include "ThumbnailPainter.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -133,8 +135,8 @@ TEST_F(FileCommandsTest, OpenAndPropertiesTakeTheFirstSelectedFile)
     m_pList->setCurrentRow(3, QItemSelectionModel::NoUpdate);
     m_library->OnOpenFile();
     m_library->OnFileProperties();
-    EXPECT_EQ(m_pShell->opened, QStringList{PathOfRow(1)});
-    EXPECT_EQ(m_pShell->properties, QStringList{PathOfRow(1)});
+    EXPECT_EQ(m_pShell->opened, QList<QUrl>{QUrl::fromLocalFile(PathOfRow(1))});
+    EXPECT_EQ(m_pShell->properties, QList<QUrl>{QUrl::fromLocalFile(PathOfRow(1))});
 }
 
 TEST_F(FileCommandsTest, ItemWithoutANameAbandonsTheCommand)
@@ -284,9 +286,65 @@ TEST_F(FileCommandsTest, CommandNumbersReachTheirCommands)
     EXPECT_TRUE(m_library->IsWorkerRunning());
     EXPECT_FALSE(m_library->OnCommand(ID_3D_POLARISED));
 
-    EXPECT_EQ(m_pShell->opened, QStringList{PathOfRow(1)});
-    EXPECT_EQ(m_pShell->properties, QStringList{PathOfRow(1)});
+    EXPECT_EQ(m_pShell->opened, QList<QUrl>{QUrl::fromLocalFile(PathOfRow(1))});
+    EXPECT_EQ(m_pShell->properties, QList<QUrl>{QUrl::fromLocalFile(PathOfRow(1))});
     EXPECT_EQ(m_pShell->asked.size(), 4);
     EXPECT_EQ(m_pShell->nPicks, 1);
     WaitForWorker();
+}
+
+TEST_F(FileCommandsTest, NamesThatAreNotPlainTextKeepTheirBytesToEveryCommand)
+{
+    const PrivateTrash trash(m_root.path());
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG"));
+    struct Case
+    {
+        std::string name;
+        QByteArray uriEnd;
+    };
+    const Case cases[] = {
+        {"a\xff.jpg", "/a%FF.jpg"},
+        {"my photo.png", "/my%20photo.png"},
+        {"it's \"q\".png", "/it%27s%20%22q%22.png"},
+        {"two\nlines.png", "/two%0Alines.png"},
+    };
+    for (const Case& c : cases)
+        WriteRawNamed(c.name, png);
+    ListAndWait();
+    ASSERT_EQ(m_pList->count(), static_cast<int>(std::size(cases)));
+    ExpectListMatchesNames();
+
+    // The listing keeps the order the file system gives; the lower-cased names show the
+    // stray byte as U+FFFD, so the rows are found by the bytes of the other names.
+    for (int row = 0; row < m_pList->count(); ++row) {
+        EXPECT_NE(m_library->GetThumbnails()[row], BlankThumbnail()) << row;
+        Select({row});
+        m_library->OnOpenFile();
+        m_library->OnFileProperties();
+        m_library->OnCopyFiles();
+        ASSERT_EQ(m_pShell->opened.size(), 1);
+        const QByteArray uri = m_pShell->opened.front().toEncoded();
+        const auto found = std::find_if(std::begin(cases), std::end(cases),
+                                        [&uri](const Case& c) { return uri.endsWith(c.uriEnd); });
+        ASSERT_NE(found, std::end(cases)) << uri.toStdString();
+        EXPECT_EQ(QUrl::fromEncoded(uri).toEncoded(), uri);
+        EXPECT_EQ(m_pShell->properties.front().toEncoded(), uri);
+        EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data("text/uri-list"), uri + "\r\n");
+        m_pShell->opened.clear();
+        m_pShell->properties.clear();
+    }
+
+    // Into the trash, every one: nothing stays in the folder.
+    m_library->OnSelectAll();
+    m_library->OnDeleteFiles();
+    WaitForWorker();
+    EXPECT_TRUE(m_pShell->failures.isEmpty()) << m_pShell->failures.join('\n').toStdString();
+    EXPECT_EQ(m_pList->count(), 0);
+    EXPECT_TRUE(trash.Holds("my photo.png"));
+    EXPECT_TRUE(trash.Holds("two\nlines.png"));
+    EXPECT_TRUE(trash.Holds(QString::fromUtf8("a\xEF\xBF\xBD.jpg")));
 }

@@ -3,8 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QTest>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTimer>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <climits>
@@ -58,6 +61,15 @@ void LibraryTest::WriteFile(const QString& name, const QByteArray& bytes) const
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
+void LibraryTest::WriteRawNamed(const std::string& name, const QByteArray& bytes) const
+{
+    const std::string path = Folder() + "/" + name;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0) << path;
+    EXPECT_EQ(::write(fd, bytes.constData(), bytes.size()), bytes.size());
+    ::close(fd);
+}
+
 void LibraryTest::ListAndWait()
 {
     m_library->ListCaptureFolder(Folder());
@@ -66,7 +78,14 @@ void LibraryTest::ListAndWait()
 
 void LibraryTest::WaitForWorker()
 {
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_library->IsWorkerRunning(); }, 30000));
+    // Handles each of the worker's requests as it comes (a polling wait would add its poll
+    // interval to every one); the ticker bounds each wait for the deadline to be seen.
+    const QDeadlineTimer deadline(60000);
+    QTimer ticker;
+    ticker.start(50);
+    while (m_library->IsWorkerRunning() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    ASSERT_FALSE(m_library->IsWorkerRunning()) << "the worker did not finish in time";
 }
 
 int LibraryTest::IndexOf(const std::string& name) const

@@ -18,8 +18,8 @@
 class CFakeShell : public CDesktopShell
 {
 public:
-    void OpenFile(const QString& path) override { opened.append(path); }
-    void ShowProperties(const QString& path, QWidget*) override { properties.append(path); }
+    void OpenFile(const QUrl& file) override { opened.append(file); }
+    void ShowProperties(const QUrl& file, QWidget*) override { properties.append(file); }
     bool ConfirmTrash(const QStringList& names, QWidget*) override
     {
         asked.append(names);
@@ -35,7 +35,8 @@ public:
     bool bConfirm = true;
     QString pickedFolder;
     int nPicks = 0;
-    QStringList opened, properties, asked, failures;
+    QList<QUrl> opened, properties;
+    QStringList asked, failures;
 };
 
 // A capture folder in a private temporary folder, which is also the working directory
@@ -52,6 +53,8 @@ protected:
     // Writes a picture of that size in one colour; the format follows the name.
     void WritePicture(const QString& name, int w, int h, QColor colour = Qt::blue) const;
     void WriteFile(const QString& name, const QByteArray& bytes = "not a picture") const;
+    // Writes the file under a name given as raw bytes, which need not be UTF-8.
+    void WriteRawNamed(const std::string& name, const QByteArray& bytes) const;
     // Lists the capture folder and lets the worker finish.
     void ListAndWait();
     void WaitForWorker();

@@ -88,7 +88,7 @@ TEST_F(LibraryTest, VideosShowTheVideoPictureAndUndecodableFilesStayWhite)
 
     ListAndWait();
 
-    const QImage video = DrawThumbnail(QString::fromStdString(CAppUtility().GetAppFolder() + "/avi.jpg"));
+    const QImage video = DrawThumbnail(CAppUtility().GetAppFolder() + "/avi.jpg");
     ASSERT_NE(video, BlankThumbnail()) << "avi.jpg is missing beside the tests";
     const auto& thumbnails = m_library->GetThumbnails();
     ASSERT_EQ(thumbnails.size(), 5u);

@@ -1,0 +1,213 @@
+#include "LibraryTestSupport.h"
+
+#include "ThumbnailPainter.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QTimer>
+
+#include <unistd.h>
+
+namespace {
+
+QByteArray EncodePicture(const char* format, int w, int h, QColor colour)
+{
+    QImage picture(w, h, QImage::Format_RGB32);
+    picture.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, format, 90);
+    return bytes;
+}
+
+quint32 Crc32(const QByteArray& bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char c : bytes) {
+        crc ^= static_cast<quint8>(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void AppendBigEndian(QByteArray& bytes, quint32 value, int nBytes)
+{
+    for (int shift = (nBytes - 1) * 8; shift >= 0; shift -= 8)
+        bytes += static_cast<char>((value >> shift) & 0xFF);
+}
+
+void AppendLittleEndian(QByteArray& bytes, quint32 value, int nBytes)
+{
+    for (int n = 0; n < nBytes; ++n)
+        bytes += static_cast<char>((value >> (8 * n)) & 0xFF);
+}
+
+// A PNG signature and a well-formed IHDR (valid CRC) claiming that size, then an empty IEND.
+QByteArray PngHeaderClaiming(quint32 w, quint32 h)
+{
+    QByteArray ihdr = "IHDR";
+    AppendBigEndian(ihdr, w, 4);
+    AppendBigEndian(ihdr, h, 4);
+    ihdr += QByteArray("\x08\x02\x00\x00\x00", 5);   // 8-bit RGB, no interlace
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    AppendBigEndian(png, 13, 4);
+    png += ihdr;
+    AppendBigEndian(png, Crc32(ihdr), 4);
+    AppendBigEndian(png, 0, 4);
+    png += "IEND";
+    AppendBigEndian(png, Crc32("IEND"), 4);
+    return png;
+}
+
+// A BMP file and info header claiming that size at 24 bits, with no pixels after them.
+QByteArray BmpHeaderClaiming(quint32 w, quint32 h)
+{
+    QByteArray bmp = "BM";
+    AppendLittleEndian(bmp, 54 + w * 3 * h, 4);
+    AppendLittleEndian(bmp, 0, 4);
+    AppendLittleEndian(bmp, 54, 4);
+    AppendLittleEndian(bmp, 40, 4);
+    AppendLittleEndian(bmp, w, 4);
+    AppendLittleEndian(bmp, h, 4);
+    AppendLittleEndian(bmp, 1, 2);
+    AppendLittleEndian(bmp, 24, 2);
+    for (int n = 0; n < 6; ++n)
+        AppendLittleEndian(bmp, 0, 4);
+    return bmp;
+}
+
+// A real small JPEG whose frame header is changed to claim that size.
+QByteArray JpegClaiming(quint16 w, quint16 h)
+{
+    QByteArray jpeg = EncodePicture("JPEG", 16, 16, Qt::red);
+    const qsizetype sof = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+    if (sof < 0)
+        return {};
+    jpeg[sof + 5] = static_cast<char>(h >> 8);
+    jpeg[sof + 6] = static_cast<char>(h & 0xFF);
+    jpeg[sof + 7] = static_cast<char>(w >> 8);
+    jpeg[sof + 8] = static_cast<char>(w & 0xFF);
+    return jpeg;
+}
+
+// A PNG whose first IDAT has its data scrambled, CRC left as it was.
+QByteArray PngWithBrokenChunk()
+{
+    QByteArray png = EncodePicture("PNG", 64, 48, Qt::blue);
+    const qsizetype idat = png.indexOf("IDAT");
+    for (qsizetype i = idat + 4; i < idat + 14 && i < png.size(); ++i)
+        png[i] = static_cast<char>(png[i] ^ 0x5A);
+    return png;
+}
+
+QByteArray RandomBytes(int nBytes)
+{
+    QByteArray bytes(nBytes, '\0');
+    QRandomGenerator generator(20261215);
+    for (char& c : bytes)
+        c = static_cast<char>(generator.bounded(256));
+    return bytes;
+}
+
+bool IsNear(QColor pixel, QColor expected)
+{
+    return std::abs(pixel.red() - expected.red()) <= 16 && std::abs(pixel.green() - expected.green()) <= 16
+        && std::abs(pixel.blue() - expected.blue()) <= 16;
+}
+
+} // namespace
+
+using BadInputTest = LibraryTest;
+
+TEST_F(BadInputTest, BrokenAndOversizedPicturesAreListedWhite)
+{
+    const QByteArray jpeg = EncodePicture("JPEG", 640, 480, Qt::red);
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"empty.jpg", QByteArray()},
+        {"random.jpg", RandomBytes(5000)},
+        {"broken-chunk.png", PngWithBrokenChunk()},
+        {"huge.png", PngHeaderClaiming(40000, 40000)},
+        {"huge.bmp", BmpHeaderClaiming(40000, 40000)},
+        {"huge.jpg", JpegClaiming(40000, 40000)},
+    };
+    for (const Case& c : cases)
+        WriteRawNamed(c.name, c.bytes);
+    WriteRawNamed("half.jpg", jpeg.left(jpeg.size() / 2));
+    WritePicture("good.png", 64, 48, Qt::blue);
+    ASSERT_FALSE(JpegClaiming(40000, 40000).isEmpty());
+
+    ListAndWait();
+
+    ASSERT_EQ(m_library->GetFileNames().size(), std::size(cases) + 2);
+    ExpectListMatchesNames();
+    const auto& thumbnails = m_library->GetThumbnails();
+    for (const Case& c : cases)
+        EXPECT_EQ(thumbnails[IndexOf(c.name)], BlankThumbnail()) << c.name;
+    EXPECT_NE(thumbnails[IndexOf("good.png")], BlankThumbnail());
+    // A cut JPEG shows the part that arrived: its top rows are the picture's, the margin
+    // around the 69 × 52 placement stays white.
+    const QImage& half = thumbnails[IndexOf("half.jpg")];
+    EXPECT_TRUE(IsNear(half.pixelColor(30, 2), Qt::red)) << half.pixelColor(30, 2).name().toStdString();
+    EXPECT_EQ(half.pixelColor(69, 20), QColor(Qt::white));
+}
+
+TEST_F(BadInputTest, OversizedHeaderIsRefusedBeforeDecoding)
+{
+    // The size check alone, away from the list: nothing of 40,000 × 40,000 is allocated.
+    WriteRawNamed("huge.png", PngHeaderClaiming(40000, 40000));
+    WriteRawNamed("limit.bmp", BmpHeaderClaiming(8193, 8192));
+    for (const char* name : {"huge.png", "limit.bmp"})
+        EXPECT_EQ(DrawThumbnail(Folder() + "/" + name), BlankThumbnail()) << name;
+}
+
+TEST_F(BadInputTest, AFileDeletedBeforeItsThumbnailKeepsAWhiteItem)
+{
+    constexpr int kFiles = 200;
+    const QByteArray png = EncodePicture("PNG", 8, 6, Qt::blue);
+    for (int i = 0; i < kFiles; ++i)
+        WriteRawNamed(QString("shot%1.png").arg(i, 3, 10, QChar('0')).toStdString(), png);
+
+    m_library->ListCaptureFolder(Folder());
+    // The worker's first request waits for this thread: it has drawn nothing yet.
+    const std::string last = m_library->GetFileNames().back();
+    ASSERT_EQ(::unlink((Folder() + "/" + last).c_str()), 0);
+    WaitForWorker();
+
+    ASSERT_EQ(m_library->GetFileNames().size(), static_cast<size_t>(kFiles));
+    ExpectListMatchesNames();
+    const auto& thumbnails = m_library->GetThumbnails();
+    EXPECT_EQ(thumbnails.back(), BlankThumbnail());
+    for (int i = 0; i + 1 < kFiles; ++i)
+        EXPECT_NE(thumbnails[i], BlankThumbnail()) << m_library->GetFileNames()[i];
+}
+
+TEST_F(BadInputTest, FiveThousandFilesAreAllListedWhileTheUiGoesOn)
+{
+    constexpr int kFiles = 5000;
+    const QByteArray png = EncodePicture("PNG", 8, 6, Qt::blue);
+    for (int i = 0; i < kFiles; ++i)
+        WriteRawNamed(QString("p%1.png").arg(i).toStdString(), png);
+    int nTicks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&nTicks] { ++nTicks; });
+    ticker.start(1);
+
+    m_library->ListCaptureFolder(Folder());
+    WaitForWorker();
+
+    ASSERT_EQ(m_library->GetFileNames().size(), static_cast<size_t>(kFiles));
+    ExpectListMatchesNames();
+    for (const QImage& thumbnail : m_library->GetThumbnails())
+        ASSERT_NE(thumbnail, BlankThumbnail());
+    // The UI thread went on handling its own events while the list filled.
+    EXPECT_GT(nTicks, 0);
+}
