@@ -32,14 +32,15 @@ struct COrvantaDlg::CModeView
     bool bFileList;
     bool b2DPanel;
     bool b3DPanel;
+    bool bWebPanel;
 };
 
 int COrvantaDlg::SelectMode(int nMode)
 {
     static constexpr CModeView kViews[] = {
-        {IDC_MODE2D, true, false, true, true, false},
-        {IDC_MODE3D, true, true, true, false, true},
-        {IDC_MODEWEB, false, false, false, false, false},
+        {IDC_MODE2D, true, false, true, true, false, false},
+        {IDC_MODE3D, true, true, true, false, true, false},
+        {IDC_MODEWEB, false, false, false, false, false, true},
     };
 
     if (m_bSwitchingMode)
@@ -85,16 +86,17 @@ void COrvantaDlg::ShowModeWindows(const CModeView& view)
     const std::pair<QWidget*, bool> windows[] = {
         {m_folderEdit, view.bFolder},          {m_browseButton, view.bFolder}, {m_modeTab, view.bModeTab},
         {m_fileList, view.bFileList},          {m_p2DPanel.get(), view.b2DPanel},
-        {m_p3DPanel.get(), view.b3DPanel},
+        {m_p3DPanel.get(), view.b3DPanel},     {m_pWebPanel.get(), view.bWebPanel},
     };
     // The windows of the mode appear before the others go, so that no bare background shows
     // between them.
+    // The web panel is missing until the web views are made (CreateWebViews).
     for (const auto& [pWindow, bShown] : windows) {
-        if (bShown)
+        if (pWindow && bShown)
             pWindow->show();
     }
     for (const auto& [pWindow, bShown] : windows) {
-        if (!bShown)
+        if (pWindow && !bShown)
             pWindow->hide();
     }
 }

@@ -11,10 +11,12 @@
 #include "Resource.h"
 #include "ResourceIcon.h"
 #include "SkinLibrary.h"
+#include "VideoWindow.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -23,6 +25,10 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <utility>
+
+#include <unistd.h>
 
 namespace {
 
@@ -103,6 +109,7 @@ bool COrvantaDlg::OnInitDialog()
 
     g_pSettings = new CAppSettings();
     g_pSettings->LoadSettings();
+    StartBanner();
 
     CreatePanels();
     ApplySkins();
@@ -126,8 +133,50 @@ bool COrvantaDlg::OnInitDialog()
 
     m_folderEdit->setText(QString::fromStdString(g_pSettings->folder));
     SelectMode(m_nMode);
+    if (CVideoWindow* pVideo = m_engine.GetVideoWindow())
+        // Queued: a browser is not made while the picture paints.
+        connect(pVideo, &CVideoWindow::FramePainted, this, &COrvantaDlg::CreateWebViews,
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     m_nTimerId = SetTimer(kStartupTimer, kStartupTimerPeriod);
     return true;
+}
+
+void COrvantaDlg::StartBanner()
+{
+    m_bannerWorker.Start(this, [this](const QString& address) { OnBannerAddress(address); });
+}
+
+void COrvantaDlg::OnBannerAddress(const QString& address)
+{
+    if (m_pBanner)
+        m_pBanner->Navigate(address);
+    else
+        m_strPendingBannerAddress = address;
+}
+
+// The web engine refuses to start as root with its sandbox on and ends the whole process;
+// the magnifier must keep running, so it then goes without the web views.
+static bool WebEngineCanStart()
+{
+    return geteuid() != 0 || qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX");
+}
+
+void COrvantaDlg::CreateWebViews()
+{
+    if (m_pBanner || !IsCreated())
+        return;
+    if (!WebEngineCanStart()) {
+        qWarning("Talwick: running as root, so the web panel and the banner stay off");
+        return;
+    }
+    m_pWebPanel = std::make_unique<CDialogWeb>();
+    m_pWebPanel->Create(this);
+    m_pWebPanel->setVisible(m_nMode == 2);
+    m_pBanner = new CWebBrowser2(m_bannerBrowser);
+    m_bannerBrowser->layout()->addWidget(m_pBanner);
+    Layout();
+    if (!m_strPendingBannerAddress.isEmpty())
+        m_pBanner->Navigate(std::exchange(m_strPendingBannerAddress, QString()));
 }
 
 void COrvantaDlg::BindControls()
@@ -217,6 +266,8 @@ void COrvantaDlg::Layout()
     m_folderEdit->setGeometry(W - 205, 15, 174, 21);
     m_browseButton->setGeometry(W - 29, 15, 21, 19);
     m_videoTab->setGeometry(80, 15, W - 295, H - 115);
+    if (m_pWebPanel)
+        m_pWebPanel->setGeometry(80, 15, W - 75, H - 15);
     m_picture->setGeometry(90, 25, W - 315, H - 135);
     m_engine.PlaceVideoWindow(m_picture, m_nPlacementMode);
     // The panels reach 10 pixels below the client area.
@@ -247,6 +298,9 @@ void COrvantaDlg::OnStartupWaitOver()
         return;
     ListCaptureFolder(g_pSettings->folder);
     KillTimer(m_nTimerId);
+    CreateWebViews();
+    if (m_pWebPanel && !g_pSettings->web.empty())
+        m_pWebPanel->OpenPage(QString::fromStdString(g_pSettings->web));
 }
 
 void COrvantaDlg::ListCaptureFolder(const std::string& folder)
@@ -383,6 +437,13 @@ void COrvantaDlg::OnDestroy()
     m_p2DPanel.reset();
     m_p3DPanel->DestroyWindow();
     m_p3DPanel.reset();
+    if (m_pWebPanel) {
+        m_pWebPanel->DestroyWindow();
+        m_pWebPanel.reset();
+    }
+    // The worker's navigations need the banner browser, which goes with the window.
+    m_bannerWorker.Stop();
+    m_pBanner = nullptr;
     // A worker still drawing thumbnails fills the list: it is stopped while the list and the
     // settings exist. The library is taken out first, so that nothing run by the wait (it
     // handles events) lists again.

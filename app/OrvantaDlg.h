@@ -1,9 +1,11 @@
 #pragma once
 
+#include "BannerWorker.h"
 #include "CaptureEngine.h"
 #include "Dialog2D.h"
 #include "Dialog3D.h"
 #include "DialogBase.h"
+#include "DialogWeb.h"
 #include "MainWindowLink.h"
 
 #include <QIcon>
@@ -70,6 +72,8 @@ public:
     CCaptureEngine m_engine;
     std::unique_ptr<CDialog2D> m_p2DPanel;
     std::unique_ptr<CDialog3D> m_p3DPanel;
+    // Null until the web views are made after the first frame.
+    std::unique_ptr<CDialogWeb> m_pWebPanel;
 
 protected:
     bool OnInitDialog() override;
@@ -89,6 +93,10 @@ private:
     void ApplySkins();
     void SetUpModeTab();
     void RegisterDeviceArrival();
+    void StartBanner();
+    void OnBannerAddress(const QString& address);
+    // Makes the web panel and the banner browser and shows the banner's latest address.
+    void CreateWebViews();
     void Layout();
     void ShowModeWindows(const CModeView& view);
     bool StartPreview(int nIndex);
@@ -118,4 +126,11 @@ private:
     QListWidget* m_fileList = nullptr;
     QTabWidget* m_videoTab = nullptr;
     QWidget* m_bannerBrowser = nullptr;
+    CBannerWorker m_bannerWorker;
+    // Making the first web view starts the web engine, which blocks this thread for a while
+    // and turns the window to composited drawing: the web panel and the banner browser are
+    // made once the first camera frame was painted or the start-up timer ran. Until then the
+    // worker's latest address is kept.
+    CWebBrowser2* m_pBanner = nullptr;
+    QString m_strPendingBannerAddress;
 };

@@ -15,6 +15,8 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    // The web engine shares its rendering contexts with the application's.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     COrvantaApp application(argc, argv);
     application.InitInstance();
     return application.ExitInstance();

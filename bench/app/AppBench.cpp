@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
@@ -14,23 +15,35 @@
 
 namespace {
 
-// Starts the program in a fresh working folder (its settings file goes there).
-void StartTalwick(QProcess& process, const QTemporaryDir& folder, const QStringList& arguments)
+// Starts the program in a fresh working folder (its settings file goes there). With bWeb the
+// settings name the banner's local page as the web panel's page, so that the web panel loads
+// it after start-up; the banner shows the local page either way.
+void StartTalwick(QProcess& process, const QTemporaryDir& folder, const QStringList& arguments, bool bWeb = false)
 {
     process.setWorkingDirectory(folder.path());
+    if (bWeb) {
+        QFile config(folder.filePath(QStringLiteral("config.xml")));
+        if (config.open(QIODevice::WriteOnly))
+            config.write("<?xml version=\"1.0\" encoding=\"utf-8\"?><orvanta><web>adpublic.html</web></orvanta>");
+    }
+    // The web engine renders in software and, run as root here, unsandboxed.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--disable-gpu"));
+    process.setProcessEnvironment(environment);
     process.start(QStringLiteral(TALWICK_PROGRAM), arguments);
     process.waitForStarted();
 }
 
 // Runs one start up to the first painted frame; the wall time from the start of the process
 // to the report, and the program's own figure (from its process start) in *pReported.
-double TimeToFirstFrame(double* pReported)
+double TimeToFirstFrame(double* pReported, bool bWeb)
 {
     QTemporaryDir folder;
     QProcess process;
     QElapsedTimer timer;
     timer.start();
-    StartTalwick(process, folder, {"--demo", "--benchmark-first-frame"});
+    StartTalwick(process, folder, {"--demo", "--benchmark-first-frame"}, bWeb);
     QByteArray output;
     while (!output.contains('\n') && process.waitForReadyRead(30000))
         output += process.readAllStandardOutput();
@@ -41,18 +54,20 @@ double TimeToFirstFrame(double* pReported)
     return dSeconds;
 }
 
+// Argument 1: with the "web" setting naming a page.
 void BM_StartToFirstFrame(benchmark::State& state)
 {
+    const bool bWeb = state.range(0) != 0;
     double dReported = 0.0;
-    TimeToFirstFrame(&dReported);   // the first start builds the plug-in registry cache
+    TimeToFirstFrame(&dReported, bWeb);   // the first start builds the plug-in registry cache
     double dReportedSum = 0.0;
     for (auto _ : state) {
-        state.SetIterationTime(TimeToFirstFrame(&dReported));
+        state.SetIterationTime(TimeToFirstFrame(&dReported, bWeb));
         dReportedSum += dReported;
     }
     state.counters["reported_ms"] = dReportedSum / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StartToFirstFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // Resident memory (VmRSS) of the program in kB, or -1.
 double ResidentKilobytes(qint64 nPid)
@@ -83,6 +98,22 @@ void BM_ResidentMemoryAfterAMinuteOfPreview(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ResidentMemoryAfterAMinuteOfPreview)->Unit(benchmark::kSecond)->Iterations(1);
+
+// Resident memory five seconds after start, once the banner (and with argument 1 the web
+// panel) has loaded its page.
+void BM_ResidentMemoryAfterStart(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QTemporaryDir folder;
+        QProcess process;
+        StartTalwick(process, folder, {"--demo"}, state.range(0) != 0);
+        QThread::sleep(5);
+        state.counters["VmRSS_5s_MB"] = ResidentKilobytes(process.processId()) / 1024.0;
+        ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+        process.waitForFinished(30000);
+    }
+}
+BENCHMARK(BM_ResidentMemoryAfterStart)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
 

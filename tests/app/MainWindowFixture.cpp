@@ -6,6 +6,24 @@
 #include <QPointer>
 #include <QTest>
 
+namespace {
+
+// The main window holds web views, in this process and in the program the tests start. Their
+// engine reads these when the first view starts it: it renders in software and runs
+// unsandboxed (the tests may run as root), and the banner's loopback requests go past any
+// proxy. Test discovery would split a list of variables given to each test, so they are set
+// here, before any test runs.
+const bool g_bWebEngineEnvironment = [] {
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    qputenv("LIBGL_ALWAYS_SOFTWARE", "1");
+    qputenv("http_proxy", "");
+    qputenv("no_proxy", "127.0.0.1,localhost");
+    return true;
+}();
+
+} // namespace
+
 void CObservedDlg::OnCommand(int nId)
 {
     m_commands.push_back(nId);
