@@ -1,9 +1,17 @@
 #include "Dialog2D.h"
 
+#include "AppSettings.h"
+#include "CaptureEngine.h"
 #include "CaptureStatusText.h"
 #include "ControlLayout.h"
 #include "ControlSkins.h"
+#include "MainWindowLink.h"
 #include "Resource.h"
+#include "ShutterSound.h"
+#include "SkinLibrary.h"
+#include "StringTable.h"
+
+#include <cmath>
 
 namespace {
 
@@ -43,6 +51,12 @@ constexpr int kCameraControls[] = {
     CDialog2D::IDC_ZOOMOUT, CDialog2D::IDC_CONTRAST,
 };
 
+// The zoom steps land on these values exactly enough; compare with a tolerance all the same.
+bool IsZoom(double dFactor, double dValue)
+{
+    return std::fabs(dFactor - dValue) < 0.000001;
+}
+
 } // namespace
 
 CDialog2D::CDialog2D()
@@ -80,4 +94,139 @@ bool CDialog2D::UpdateStatusText()
 {
     SetDlgItemText(IDC_STATUS, CaptureStatusText(m_pEngine));
     return true;
+}
+
+void CDialog2D::OnCommand(int nId)
+{
+    switch (nId) {
+    case IDC_ZOOMIN: OnZoomIn(); break;
+    case IDC_ZOOMOUT: OnZoomOut(); break;
+    case IDC_ZOOMFULL: OnZoomReset(); break;
+    case IDC_CONTRAST: OnContrast(); break;
+    case IDC_INVERT: OnInvert(); break;
+    case IDC_FREEZE: OnFreeze(); break;
+    case IDC_CAPTURE: OnSnapshot(); break;
+    case IDC_PROPERTIES: OnProperties(); break;
+    case IDC_FORMAT: OnFormat(); break;
+    default: CDialogBase::OnCommand(nId); break;
+    }
+}
+
+void CDialog2D::ShowZoom()
+{
+    SetDlgItemText(IDC_ZOOMLABEL, QString::asprintf("x%f", m_pEngine->GetZoom()));
+}
+
+void CDialog2D::OnZoomIn()
+{
+    if (!m_pEngine)
+        return;
+    // 1.1 is the black-and-white start; the steps of 0.25 count from 1.0.
+    if (IsZoom(m_pEngine->GetZoom(), 1.1))
+        m_pEngine->ResetZoom();
+    m_pEngine->ZoomIn();
+    ShowZoom();
+}
+
+void CDialog2D::OnZoomOut()
+{
+    if (!m_pEngine)
+        return;
+    const double dFactor = m_pEngine->GetZoom();
+    if (IsZoom(dFactor, 1.1))
+        return;
+    // Black-and-white never goes below 1.1, which the label shows as 1.00.
+    if ((m_nContrastStep == 1 || m_nContrastStep == 2) && IsZoom(dFactor, 1.25)) {
+        m_pEngine->SetContrastZoom();
+        SetDlgItemText(IDC_ZOOMLABEL, QStringLiteral("x1.00"));
+        return;
+    }
+    m_pEngine->ZoomOut();
+    ShowZoom();
+}
+
+void CDialog2D::OnZoomReset()
+{
+    if (!m_pEngine)
+        return;
+    m_pEngine->ResetZoom();
+    SetDlgItemText(IDC_ZOOMLABEL, QStringLiteral("x1.00"));
+}
+
+void CDialog2D::OnContrast()
+{
+    if (!m_pEngine)
+        return;
+    const double dFactor = m_pEngine->GetZoom();
+    switch (m_nContrastStep) {
+    case 0:
+        if (dFactor < 1.25)
+            m_pEngine->SetContrastZoom();
+        m_pEngine->SetThresholdMode(1);
+        m_nContrastStep = 1;
+        break;
+    case 1:
+        m_pEngine->SetThresholdInvert(1);
+        m_nContrastStep = 2;
+        break;
+    default:
+        if (IsZoom(dFactor, 1.1))
+            m_pEngine->ResetZoom();
+        m_pEngine->SetThresholdInvert(0);
+        m_pEngine->SetThresholdMode(0);
+        m_nContrastStep = 0;
+        break;
+    }
+}
+
+void CDialog2D::OnInvert()
+{
+    m_bInvert = m_bInvert == 1 ? 0 : 1;
+    if (m_pEngine)
+        m_pEngine->SetThresholdInvert(m_bInvert);
+}
+
+void CDialog2D::OnFreeze()
+{
+    CMainWindowLink* pMain = GetMainWindow();
+    if (!pMain)
+        return;
+    QWidget* pButton = GetDlgItem(IDC_FREEZE);
+    const bool bFreeze = pMain->m_bLive == 1;
+    pMain->m_bLive = bFreeze ? 0 : 1;
+    SkinApplyToControl(pButton, bFreeze ? QStringLiteral("ButtonStop") : QStringLiteral("ButtonRecord"), kSection);
+    SkinSetControlText(pButton, LoadString(IDS_FREEZE));
+    if (!m_pEngine)
+        return;
+    if (bFreeze)
+        m_pEngine->Pause();
+    else
+        m_pEngine->Run();
+}
+
+void CDialog2D::OnSnapshot()
+{
+    if (!m_pEngine || !g_pSettings)
+        return;
+    const std::string strFolder = g_pSettings->folder;
+    const std::string strPath = strFolder + "/" + m_captureName.MakeCaptureName() + ".jpg";
+    // A failed snapshot still refreshes the list and sounds the shutter.
+    m_pEngine->SaveSnapshot(QString::fromStdString(strPath));
+    if (CMainWindowLink* pMain = GetMainWindow())
+        pMain->ListCaptureFolder(strFolder);
+    PlayShutterSound();
+}
+
+void CDialog2D::OnProperties()
+{
+    if (m_pEngine)
+        m_pEngine->ShowDevicePropertyPages(parentWidget());
+}
+
+void CDialog2D::OnFormat()
+{
+    if (!m_pEngine)
+        return;
+    m_pEngine->ReconfigureFormat(parentWidget());
+    UpdateStatusText();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CaptureName.h"
 #include "DialogBase.h"
 
 class CCaptureEngine;
@@ -40,8 +41,23 @@ public:
 protected:
     bool OnInitDialog() override;
     void OnSize(int cx, int cy) override;
+    void OnCommand(int nId) override;
 
 private:
+    void OnZoomIn();
+    void OnZoomOut();
+    void OnZoomReset();
+    void OnContrast();
+    void OnInvert();
+    void OnFreeze();
+    void OnSnapshot();
+    void OnProperties();
+    void OnFormat();
+    void ShowZoom();
+
     CCaptureEngine* m_pEngine = nullptr;
     int m_bLayoutReady = 0;
+    int m_nContrastStep = 0;   // 0 colour, 1 black-and-white, 2 inverted black-and-white
+    int m_bInvert = 0;         // state of the invert toggle
+    CCaptureName m_captureName; // names of this panel's snapshots, with their own counter
 };

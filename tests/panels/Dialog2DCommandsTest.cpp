@@ -1,0 +1,242 @@
+// The 2D panel's commands over a running virtual camera: zoom and its label, the contrast
+// cycle, the freeze toggle and the snapshot.
+
+#include "AppSettings.h"
+#include "CaptureEngine.h"
+#include "Dialog2D.h"
+#include "MainWindowLink.h"
+#include "SkinLibrary.h"
+#include "UiTestSupport.h"
+#include "VirtualDevices.h"
+
+#include <QDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+class CTestMainWindow : public CMainWindowLink
+{
+public:
+    CTestMainWindow() { SetMainWindow(this); }
+    ~CTestMainWindow() { SetMainWindow(nullptr); }
+    void ListCaptureFolder(const std::string& folder) override { m_listed.push_back(folder); }
+
+    std::vector<std::string> m_listed;
+};
+
+// A panel whose commands can be pressed from the test.
+class CPressablePanel : public CDialog2D
+{
+public:
+    void Press(int nId) { OnCommand(nId); }
+};
+
+class Dialog2DCommands : public testing::Test
+{
+protected:
+    Dialog2DCommands()
+    {
+        g_pSettings = &m_settings;
+        m_settings.folder = m_workingFolder.Path().toStdString();
+        PlugCamera(kDocumentCameraPath, true);
+        m_panel.Create(nullptr);
+        m_panel.SetEngine(&m_engine);
+    }
+    ~Dialog2DCommands() override
+    {
+        m_engine.ReleaseGraph();
+        g_pSettings = nullptr;
+    }
+
+    void StartCamera()
+    {
+        m_engine.CreateGraph();
+        ASSERT_EQ(m_engine.SelectVideoDevice(0), CaptureOk);
+        m_engine.SetCaptureFormat(640, 480, 333333);
+        ASSERT_EQ(m_engine.BuildPreview(), CaptureOk);
+        m_engine.PlaceVideoWindow(&m_host, 0);
+        ASSERT_EQ(m_engine.Run(), CaptureOk);
+        ASSERT_TRUE(WaitFor([this] { return static_cast<bool>(m_engine.CopyCurrentFrame()); }));
+    }
+
+    // Brings the factor to dTarget with the engine's own steps from 1.0.
+    void ZoomTo(double dTarget)
+    {
+        m_engine.ResetZoom();
+        while (m_engine.GetZoom() < dTarget - 0.000001)
+            m_engine.ZoomIn();
+    }
+
+    // Share of the newest frame's pixels that are pure black or pure white; the zoom after the
+    // threshold smooths the edges, so a black-and-white frame stays a little below all of them.
+    double BlackOrWhiteShare()
+    {
+        const CFrameBlock frame = m_engine.CopyCurrentFrame();
+        long nPlain = 0;
+        for (long i = 0; i + 2 < frame.nSize; i += 3) {
+            const unsigned char* p = frame.pBytes.get() + i;
+            nPlain += (p[0] == 0 && p[1] == 0 && p[2] == 0) || (p[0] == 255 && p[1] == 255 && p[2] == 255);
+        }
+        return frame.nSize ? static_cast<double>(nPlain) / static_cast<double>(frame.nSize / 3) : 0.0;
+    }
+
+    std::string Label() { return m_panel.GetDlgItemText(CDialog2D::IDC_ZOOMLABEL).toStdString(); }
+
+    CTemporaryWorkingFolder m_workingFolder;
+    CAppSettings m_settings;
+    CTestMainWindow m_mainWindow;
+    CCaptureEngine m_engine;
+    QWidget m_host;
+    CPressablePanel m_panel;
+};
+
+TEST_F(Dialog2DCommands, ZoomButtonsAndTheirLabel)
+{
+    StartCamera();
+    const struct
+    {
+        int nContrastPresses;  // presses of the contrast cycle before the zoom
+        double dStart;
+        int nCommand;
+        double dExpected;
+        const char* pszLabel;  // nullptr: the label keeps its text
+    } cases[] = {
+        {0, 1.0, CDialog2D::IDC_ZOOMOUT, 1.0, "x1.000000"},
+        {0, 8.0, CDialog2D::IDC_ZOOMIN, 8.0, "x8.000000"},
+        {0, 1.0, CDialog2D::IDC_ZOOMIN, 1.25, "x1.250000"},
+        {0, 2.0, CDialog2D::IDC_ZOOMOUT, 1.75, "x1.750000"},
+        {0, 3.0, CDialog2D::IDC_ZOOMFULL, 1.0, "x1.00"},
+        {1, 1.25, CDialog2D::IDC_ZOOMOUT, 1.1, "x1.00"},
+        {2, 1.25, CDialog2D::IDC_ZOOMOUT, 1.1, "x1.00"},
+        {1, 1.1, CDialog2D::IDC_ZOOMIN, 1.25, "x1.250000"},
+        {1, 2.0, CDialog2D::IDC_ZOOMOUT, 1.75, "x1.750000"},
+    };
+    for (const auto& test : cases) {
+        CPressablePanel panel;
+        ASSERT_TRUE(panel.Create(nullptr));
+        panel.SetEngine(&m_engine);
+        for (int i = 0; i < test.nContrastPresses; ++i)
+            panel.Press(CDialog2D::IDC_CONTRAST);
+        if (std::fabs(test.dStart - 1.1) < 0.000001)
+            m_engine.SetContrastZoom();
+        else
+            ZoomTo(test.dStart);
+        panel.Press(test.nCommand);
+        EXPECT_NEAR(m_engine.GetZoom(), test.dExpected, 0.000001) << test.nCommand << " from " << test.dStart;
+        EXPECT_EQ(panel.GetDlgItemText(CDialog2D::IDC_ZOOMLABEL).toStdString(), test.pszLabel)
+            << test.nCommand << " from " << test.dStart;
+        m_engine.SetThresholdInvert(0);
+        m_engine.SetThresholdMode(0);
+    }
+}
+
+TEST_F(Dialog2DCommands, ZoomOutAtTheBlackAndWhiteFloorDoesNothing)
+{
+    StartCamera();
+    m_panel.Press(CDialog2D::IDC_CONTRAST);
+    ZoomTo(1.25);
+    m_panel.Press(CDialog2D::IDC_ZOOMOUT);
+    ASSERT_EQ(Label(), "x1.00");
+    m_panel.SetDlgItemText(CDialog2D::IDC_ZOOMLABEL, QStringLiteral("marker"));
+    m_panel.Press(CDialog2D::IDC_ZOOMOUT);
+    EXPECT_NEAR(m_engine.GetZoom(), 1.1, 0.000001);
+    EXPECT_EQ(Label(), "marker") << "the label is left as it was";
+}
+
+TEST_F(Dialog2DCommands, ContrastCycleChangesTheFramesAndComesBack)
+{
+    StartCamera();
+    const std::string strLabel = Label();
+    const double dColour = BlackOrWhiteShare();
+    ASSERT_LT(dColour, 0.5) << "the virtual camera shows a coloured picture";
+
+    m_panel.Press(CDialog2D::IDC_CONTRAST);
+    EXPECT_NEAR(m_engine.GetZoom(), 1.1, 0.000001) << "black-and-white starts at 1.1";
+    EXPECT_EQ(Label(), strLabel) << "the contrast cycle leaves the label alone";
+    EXPECT_TRUE(WaitFor([this] { return BlackOrWhiteShare() > 0.9; })) << BlackOrWhiteShare();
+    const CFrameBlock plain = m_engine.CopyCurrentFrame();
+
+    m_panel.Press(CDialog2D::IDC_CONTRAST);
+    EXPECT_TRUE(WaitFor([&] {
+        const CFrameBlock inverted = m_engine.CopyCurrentFrame();
+        return BlackOrWhiteShare() > 0.9 && inverted.nSize == plain.nSize &&
+               std::memcmp(inverted.pBytes.get(), plain.pBytes.get(), static_cast<size_t>(plain.nSize)) != 0;
+    })) << "inverted black-and-white";
+
+    m_panel.Press(CDialog2D::IDC_CONTRAST);
+    EXPECT_NEAR(m_engine.GetZoom(), 1.0, 0.000001) << "1.1 goes back to 1.0 with the colour";
+    EXPECT_TRUE(WaitFor([this] { return BlackOrWhiteShare() < 0.5; })) << "colour again";
+
+    // At 2.0 the third step keeps the factor.
+    for (int i = 0; i < 2; ++i)
+        m_panel.Press(CDialog2D::IDC_CONTRAST);
+    ZoomTo(2.0);
+    m_panel.Press(CDialog2D::IDC_CONTRAST);
+    EXPECT_NEAR(m_engine.GetZoom(), 2.0, 0.000001);
+    EXPECT_TRUE(WaitFor([this] { return BlackOrWhiteShare() < 0.5; })) << "colour again at 2.0";
+}
+
+TEST_F(Dialog2DCommands, InvertToggleFlipsTheBlackAndWhiteFrames)
+{
+    StartCamera();
+    m_panel.Press(CDialog2D::IDC_CONTRAST);
+    ASSERT_TRUE(WaitFor([this] { return BlackOrWhiteShare() > 0.9; }));
+    ProcessEventsFor(200);
+    const CFrameBlock plain = m_engine.CopyCurrentFrame();
+    // Every pure pixel of the plain frame turns into its opposite, and back with a second press.
+    const auto Inverted = [&](bool bExpected) {
+        const CFrameBlock frame = m_engine.CopyCurrentFrame();
+        if (frame.nSize != plain.nSize)
+            return false;
+        long nPure = 0;
+        long nFlipped = 0;
+        for (long i = 0; i < plain.nSize; ++i) {
+            const unsigned char before = plain.pBytes[i];
+            if (before != 0 && before != 255)
+                continue;
+            ++nPure;
+            nFlipped += frame.pBytes[i] == 255 - before;
+        }
+        const double dFlipped = static_cast<double>(nFlipped) / static_cast<double>(nPure);
+        return bExpected ? dFlipped > 0.9 : dFlipped < 0.1;
+    };
+    m_panel.Press(CDialog2D::IDC_INVERT);
+    EXPECT_TRUE(WaitFor([&] { return Inverted(true); }));
+    m_panel.Press(CDialog2D::IDC_INVERT);
+    EXPECT_TRUE(WaitFor([&] { return Inverted(false); }));
+}
+
+TEST_F(Dialog2DCommands, FreezeTogglesTheLiveFlagAndTheSkin)
+{
+    StartCamera();
+    QWidget* pButton = m_panel.GetDlgItem(CDialog2D::IDC_FREEZE);
+    m_panel.Press(CDialog2D::IDC_FREEZE);
+    EXPECT_EQ(m_mainWindow.m_bLive, 0);
+    EXPECT_EQ(SkinGetControlSkin(pButton).toStdString(), "ButtonStop");
+    EXPECT_EQ(m_panel.GetDlgItemText(CDialog2D::IDC_FREEZE).toStdString(), "Freeze");
+    m_panel.Press(CDialog2D::IDC_FREEZE);
+    EXPECT_EQ(m_mainWindow.m_bLive, 1);
+    EXPECT_EQ(SkinGetControlSkin(pButton).toStdString(), "ButtonRecord");
+    EXPECT_EQ(m_panel.GetDlgItemText(CDialog2D::IDC_FREEZE).toStdString(), "Freeze");
+}
+
+TEST_F(Dialog2DCommands, TwoSnapshotsInOneSecondMakeTwoFiles)
+{
+    StartCamera();
+    m_panel.Press(CDialog2D::IDC_CAPTURE);
+    m_panel.Press(CDialog2D::IDC_CAPTURE);
+    const QStringList files = QDir(m_workingFolder.Path()).entryList({QStringLiteral("*.jpg")}, QDir::Files);
+    ASSERT_EQ(files.size(), 2) << files.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(files[0].endsWith(QStringLiteral("_1.jpg")) || files[1].endsWith(QStringLiteral("_1.jpg")));
+    EXPECT_TRUE(files[0].endsWith(QStringLiteral("_2.jpg")) || files[1].endsWith(QStringLiteral("_2.jpg")));
+    EXPECT_EQ(m_mainWindow.m_listed, std::vector<std::string>(2, m_settings.folder)) << "the list follows each file";
+}
+
+} // namespace
