@@ -76,11 +76,13 @@ CMediaInfo ProbeMediaFile(const std::string& path)
 bool DecodesCleanly(const std::string& path, std::string& errors)
 {
     QByteArray output, reported;
-    // The frames keep their own time stamps: at a constant output rate, stamps that sit
-    // between two output ticks would draw complaints about the output, not the file.
-    const bool bExited = RunReader(
-        "ffmpeg", {"-v", "error", "-i", QString::fromStdString(path), "-fps_mode", "passthrough", "-f", "null", "-"},
-        output, reported);
+    // The frames keep their own time stamps in the file's own time base: at a constant output
+    // rate or a coarser time base, stamps that fall on one output tick would draw complaints
+    // about the output, not the file.
+    const bool bExited = RunReader("ffmpeg",
+                                   {"-v", "error", "-i", QString::fromStdString(path), "-fps_mode", "passthrough",
+                                    "-enc_time_base", "-1", "-f", "null", "-"},
+                                   output, reported);
     errors = reported.toStdString();
     return bExited && reported.trimmed().isEmpty();
 }
