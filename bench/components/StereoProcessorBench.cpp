@@ -1,6 +1,7 @@
 // The stereo camera stage on one core: 2 x 1280 x 960 side-by-side BGR frames pushed through
 // a GstHarness on the calling thread, in each output mode.
 
+#include "BenchFrames.h"
 #include "ComponentsPlugin.h"
 #include "GstOwners.h"
 #include "StereoProcessorElement.h"
@@ -17,26 +18,6 @@ namespace
 constexpr int kInputWidth = 2 * 1280;
 constexpr int kHeight = 960;
 
-struct CHarnessTeardown
-{
-    void operator()(GstHarness* pHarness) const { gst_harness_teardown(pHarness); }
-};
-using CHarnessPtr = std::unique_ptr<GstHarness, CHarnessTeardown>;
-
-// A frame with detail everywhere, so that no shortcut on flat areas flatters the figures.
-GstBuffer* NewPairFrame()
-{
-    GstVideoInfo info;
-    gst_video_info_set_format(&info, GST_VIDEO_FORMAT_BGR, kInputWidth, kHeight);
-    GstBuffer* pBuffer = gst_buffer_new_allocate(nullptr, GST_VIDEO_INFO_SIZE(&info), nullptr);
-    GstMapInfo map;
-    gst_buffer_map(pBuffer, &map, GST_MAP_WRITE);
-    for (gsize i = 0; i < map.size; ++i)
-        map.data[i] = static_cast<guint8>((i * 2654435761u) >> 24);
-    gst_buffer_unmap(pBuffer, &map);
-    return pBuffer;
-}
-
 void RunStage(benchmark::State& state, bool bEnable, int nMode, int nColour, int nOffsetX, int nOffsetY)
 {
     gst_init(nullptr, nullptr);
@@ -45,7 +26,7 @@ void RunStage(benchmark::State& state, bool bEnable, int nMode, int nColour, int
     gst_harness_set_src_caps_str(pHarness.get(), "video/x-raw, format=BGR, width=2560, height=960, framerate=30/1");
     g_object_set(pHarness->element, "enable", static_cast<gboolean>(bEnable), "mode", nMode, "colour", nColour,
                  "offset-x", nOffsetX, "offset-y", nOffsetY, nullptr);
-    const CGstBufferPtr pFrame(NewPairFrame());
+    const CGstBufferPtr pFrame(NewDetailedFrame(kInputWidth, kHeight));
     gst_buffer_unref(gst_harness_push_and_pull(pHarness.get(), gst_buffer_ref(pFrame.get())));
 
     for (auto _ : state) {

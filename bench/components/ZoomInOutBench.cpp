@@ -1,6 +1,7 @@
 // The "Zoom InOut" stage on one core: BGR frames pushed through a GstHarness on the calling
 // thread, against an identity element as the floor.
 
+#include "BenchFrames.h"
 #include "ComponentsPlugin.h"
 #include "GstOwners.h"
 #include "ZoomInOutElement.h"
@@ -14,26 +15,6 @@
 
 namespace
 {
-struct CHarnessTeardown
-{
-    void operator()(GstHarness* pHarness) const { gst_harness_teardown(pHarness); }
-};
-using CHarnessPtr = std::unique_ptr<GstHarness, CHarnessTeardown>;
-
-// A frame with detail everywhere, so that no shortcut on flat areas flatters the figures.
-GstBuffer* NewTestFrame(int nWidth, int nHeight)
-{
-    GstVideoInfo info;
-    gst_video_info_set_format(&info, GST_VIDEO_FORMAT_BGR, nWidth, nHeight);
-    GstBuffer* pBuffer = gst_buffer_new_allocate(nullptr, GST_VIDEO_INFO_SIZE(&info), nullptr);
-    GstMapInfo map;
-    gst_buffer_map(pBuffer, &map, GST_MAP_WRITE);
-    for (gsize i = 0; i < map.size; ++i)
-        map.data[i] = static_cast<guint8>((i * 2654435761u) >> 24);
-    gst_buffer_unmap(pBuffer, &map);
-    return pBuffer;
-}
-
 void RunStage(benchmark::State& state, const char* pszFactory, int nWidth, int nHeight, double dFactor)
 {
     gst_init(nullptr, nullptr);
@@ -42,7 +23,7 @@ void RunStage(benchmark::State& state, const char* pszFactory, int nWidth, int n
     const std::string sCaps = "video/x-raw, format=BGR, width=" + std::to_string(nWidth) +
                               ", height=" + std::to_string(nHeight) + ", framerate=30/1";
     gst_harness_set_src_caps_str(pHarness.get(), sCaps.c_str());
-    const CGstBufferPtr pFrame(NewTestFrame(nWidth, nHeight));
+    const CGstBufferPtr pFrame(NewDetailedFrame(nWidth, nHeight));
 
     // As in the program: the stream starts unmagnified, then the user zooms.
     gst_buffer_unref(gst_harness_push_and_pull(pHarness.get(), gst_buffer_ref(pFrame.get())));
