@@ -3,11 +3,14 @@
 #include "AboutDlg.h"
 #include "AppSettings.h"
 #include "DeviceArrivalWatch.h"
+#include "DialogFullContral.h"
+#include "DialogFullWindow.h"
 #include "GraphEvents.h"
 #include "MainWindowControls.h"
 #include "MediaLibrary.h"
 #include "Menu.h"
 #include "MenuTemplate.h"
+#include "PanelShortcuts.h"
 #include "Resource.h"
 #include "ResourceIcon.h"
 #include "SkinLibrary.h"
@@ -40,6 +43,9 @@ constexpr int kFolderTextPixels = 14;
 constexpr int kStartupTimerPeriod = 500;
 // The start-up timer lets the first preview settle this long before it goes on.
 constexpr int kStartupWait = 100;
+// The full-screen bar, near the bottom of the screen.
+constexpr int kFullBarWidth = 500;
+constexpr int kFullBarHeight = 60;
 
 const QString kMenuSkin = QStringLiteral("PopupMenuDev");
 
@@ -309,6 +315,45 @@ void COrvantaDlg::ListCaptureFolder(const std::string& folder)
         m_pLibrary->ListCaptureFolder(folder);
 }
 
+bool COrvantaDlg::SetFullScreen(bool bOn)
+{
+    if (!bOn) {
+        m_engine.PlaceVideoWindow(m_picture, m_nPlacementMode);
+        // The keys come back here, as they would when the active window closes.
+        activateWindow();
+        return true;
+    }
+    // Both windows are top-level windows of their own that belong to this one: while this
+    // window runs modally, other windows get no input.
+    m_pFullWindow = new CDialogFullWindow;
+    m_pFullWindow->Create(this);
+
+    // The outer rectangle reaches past the screen by this window's frame widths, so that a
+    // window framed like this one has its client area exactly on the screen. The full window
+    // has no frame of its own, so its client area is given that rectangle less the frames:
+    // the screen.
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    const QSize screenSize = screen()->size();
+    const int nRightFrame = frame.x() + frame.width() - (client.x() + client.width());
+    const int nBottomFrame = frame.y() + frame.height() - (client.y() + client.height());
+    m_pFullWindow->setGeometry(0, 0, screenSize.width(), screenSize.height());
+    m_pFullWindow->showNormal();
+    m_engine.PlaceVideoWindow(m_pFullWindow, m_nPlacementMode);
+
+    m_pFullBar = new CDialogFullContral;
+    m_pFullBar->Create(this);
+    m_pFullBar->setWindowFlag(Qt::WindowStaysOnTopHint);
+    m_pFullBar->show();
+    m_pFullBar->setGeometry((screenSize.width() + nRightFrame) * 3 / 9, screenSize.height() + nBottomFrame - 100,
+                            kFullBarWidth, kFullBarHeight);
+    m_pFullBar->show();
+    // The bar takes the keys (Escape leaves), as a window shown by the user's command does.
+    m_pFullBar->activateWindow();
+    m_pFullBar->SetEngine(&m_engine);
+    return true;
+}
+
 void COrvantaDlg::OnCommand(int nId)
 {
     switch (nId) {
@@ -376,7 +421,8 @@ bool COrvantaDlg::PreTranslateMessage(const QKeyEvent& key, int nCtrlId)
         PostCommand(IDM_ABOUTBOX);
         return true;
     }
-    return CDialogBase::PreTranslateMessage(key, nCtrlId);
+    return ForwardPanelShortcut(key, {m_p2DPanel.get(), m_p3DPanel.get()})
+        || CDialogBase::PreTranslateMessage(key, nCtrlId);
 }
 
 void COrvantaDlg::OnListContextMenu(const QPoint& position)
@@ -429,6 +475,11 @@ bool COrvantaDlg::event(QEvent* pEvent)
 void COrvantaDlg::OnDestroy()
 {
     CDialogBase::OnDestroy();
+    // Full screen ends with the window: its bar works on this window's engine.
+    if (m_pFullBar)
+        m_pFullBar->DestroyWindow();
+    if (m_pFullWindow)
+        m_pFullWindow->DestroyWindow();
     m_deviceSettleTimer.stop();
     m_pDeviceWatch.reset();
     m_engine.Stop();

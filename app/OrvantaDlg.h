@@ -60,6 +60,12 @@ public:
     void OnCommand(int nId) override;
     // The media library's listing: folder becomes the capture folder and is listed again.
     void ListCaptureFolder(const std::string& folder) override;
+    // On: a new full-screen window over the whole screen takes the video, with a new control
+    // bar over it. Off: the video goes back to the picture area; closing the pair is the
+    // caller's. True.
+    bool SetFullScreen(bool bOn) override;
+    CDialogBase* Get2DPanel() override { return m_p2DPanel.get(); }
+    QObject* GetEventWindow() override { return this; }
     // The media library; null once the window is destroyed.
     const CMediaLibrary* GetMediaLibrary() const { return m_pLibrary.get(); }
 

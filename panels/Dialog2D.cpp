@@ -1,17 +1,16 @@
 #include "Dialog2D.h"
 
-#include "AppSettings.h"
+#include "CameraMenu.h"
 #include "CaptureEngine.h"
+#include "CaptureSnapshot.h"
 #include "CaptureStatusText.h"
+#include "ContrastCycle.h"
 #include "ControlLayout.h"
 #include "ControlSkins.h"
 #include "MainWindowLink.h"
 #include "Resource.h"
-#include "ShutterSound.h"
 #include "SkinLibrary.h"
 #include "StringTable.h"
-
-#include <cmath>
 
 namespace {
 
@@ -50,12 +49,6 @@ constexpr int kCameraControls[] = {
     CDialog2D::IDC_FREEZE, CDialog2D::IDC_CAPTURE,    CDialog2D::IDC_ZOOMIN,  CDialog2D::IDC_ZOOMFULL,
     CDialog2D::IDC_ZOOMOUT, CDialog2D::IDC_CONTRAST,
 };
-
-// The zoom steps land on these values exactly enough; compare with a tolerance all the same.
-bool IsZoom(double dFactor, double dValue)
-{
-    return std::fabs(dFactor - dValue) < 0.000001;
-}
 
 } // namespace
 
@@ -108,6 +101,11 @@ void CDialog2D::OnCommand(int nId)
     case IDC_CAPTURE: OnSnapshot(); break;
     case IDC_PROPERTIES: OnProperties(); break;
     case IDC_FORMAT: OnFormat(); break;
+    case IDC_DEVICE: OnCameraMenu(); break;
+    case IDC_FULLSCREEN:
+        if (CMainWindowLink* pMain = GetMainWindow())
+            pMain->SetFullScreen(true);
+        break;
     default: CDialogBase::OnCommand(nId); break;
     }
 }
@@ -122,7 +120,7 @@ void CDialog2D::OnZoomIn()
     if (!m_pEngine)
         return;
     // 1.1 is the black-and-white start; the steps of 0.25 count from 1.0.
-    if (IsZoom(m_pEngine->GetZoom(), 1.1))
+    if (IsZoomFactor(m_pEngine->GetZoom(), 1.1))
         m_pEngine->ResetZoom();
     m_pEngine->ZoomIn();
     ShowZoom();
@@ -133,10 +131,10 @@ void CDialog2D::OnZoomOut()
     if (!m_pEngine)
         return;
     const double dFactor = m_pEngine->GetZoom();
-    if (IsZoom(dFactor, 1.1))
+    if (IsZoomFactor(dFactor, 1.1))
         return;
     // Black-and-white never goes below 1.1, which the label shows as 1.00.
-    if ((m_nContrastStep == 1 || m_nContrastStep == 2) && IsZoom(dFactor, 1.25)) {
+    if ((m_nContrastStep == 1 || m_nContrastStep == 2) && IsZoomFactor(dFactor, 1.25)) {
         m_pEngine->SetContrastZoom();
         SetDlgItemText(IDC_ZOOMLABEL, QStringLiteral("x1.00"));
         return;
@@ -155,28 +153,8 @@ void CDialog2D::OnZoomReset()
 
 void CDialog2D::OnContrast()
 {
-    if (!m_pEngine)
-        return;
-    const double dFactor = m_pEngine->GetZoom();
-    switch (m_nContrastStep) {
-    case 0:
-        if (dFactor < 1.25)
-            m_pEngine->SetContrastZoom();
-        m_pEngine->SetThresholdMode(1);
-        m_nContrastStep = 1;
-        break;
-    case 1:
-        m_pEngine->SetThresholdInvert(1);
-        m_nContrastStep = 2;
-        break;
-    default:
-        if (IsZoom(dFactor, 1.1))
-            m_pEngine->ResetZoom();
-        m_pEngine->SetThresholdInvert(0);
-        m_pEngine->SetThresholdMode(0);
-        m_nContrastStep = 0;
-        break;
-    }
+    if (m_pEngine)
+        m_nContrastStep = StepContrastCycle(*m_pEngine, m_nContrastStep);
 }
 
 void CDialog2D::OnInvert()
@@ -206,15 +184,8 @@ void CDialog2D::OnFreeze()
 
 void CDialog2D::OnSnapshot()
 {
-    if (!m_pEngine || !g_pSettings)
-        return;
-    const std::string strFolder = g_pSettings->folder;
-    const std::string strPath = strFolder + "/" + m_captureName.MakeCaptureName() + ".jpg";
-    // A failed snapshot still refreshes the list and sounds the shutter.
-    m_pEngine->SaveSnapshot(QString::fromStdString(strPath));
-    if (CMainWindowLink* pMain = GetMainWindow())
-        pMain->ListCaptureFolder(strFolder);
-    PlayShutterSound();
+    if (m_pEngine)
+        CaptureSnapshot(*m_pEngine, m_captureName);
 }
 
 void CDialog2D::OnProperties()
@@ -229,4 +200,23 @@ void CDialog2D::OnFormat()
         return;
     m_pEngine->ReconfigureFormat(parentWidget());
     UpdateStatusText();
+}
+
+void CDialog2D::OnCameraMenu()
+{
+    if (!m_pEngine)
+        return;
+    CCameraMenuStyle menuStyle;
+    menuStyle.bAttachToPanel = true;
+    menuStyle.nTrackFlags = TPM_RETURNCMD | TPM_RIGHTBUTTON;
+    const int nChosen = TrackCameraMenu(*m_pEngine, *this, IDC_DEVICE, menuStyle);
+    if (nChosen < 0)
+        return;
+    CMainWindowLink* pMainWindow = GetMainWindow();
+    m_pEngine->Stop();
+    m_pEngine->SelectVideoDevice(nChosen);
+    m_pEngine->BuildPreview();
+    // -1 keeps the placement the engine used last.
+    m_pEngine->PlaceVideoWindow(pMainWindow ? pMainWindow->m_picture : nullptr, -1);
+    m_pEngine->Run();
 }

@@ -1,24 +1,40 @@
 #pragma once
 
+#include <QPointer>
+
 #include <string>
 
+class CDialogBase;
+class CDialogFullContral;
+class CDialogFullWindow;
+class QObject;
 class QWidget;
 
 // What the panels and the full-screen windows reach of the main window: its live flag, the
-// placement mode of the video, the picture area that hosts the video window, and the media
-// library's listing, to be run after every new file in the capture folder. The main
-// window derives from this; the application publishes it with SetMainWindow for as long as
-// the main window runs.
+// placement mode of the video, the picture area that hosts the video window, the media
+// library's listing, to be run after every new file in the capture folder, and the
+// full-screen pair. The main window derives from this; the application publishes it with
+// SetMainWindow for as long as the main window runs.
 class CMainWindowLink
 {
 public:
     int m_bLive = 1;               // 1 while the picture runs live, 0 while frozen
     int m_nPlacementMode = 0;      // video placement: 0 fit with the aspect ratio, 2 native size
     QWidget* m_picture = nullptr;  // the picture area (control 1004), host of the video window
+    // The full-screen window and its bar while full screen is on; each deletes itself when
+    // its window is destroyed, which clears these.
+    QPointer<CDialogFullWindow> m_pFullWindow;
+    QPointer<CDialogFullContral> m_pFullBar;
 
     // Lists folder (the capture folder) in the media library again and makes it the capture
     // folder; UI thread only.
     virtual void ListCaptureFolder(const std::string& folder) = 0;
+    // Enters (true) or leaves (false) full-screen mode; true.
+    virtual bool SetFullScreen(bool bOn) = 0;
+    // The 2D panel, whose freeze button follows the full-screen bar's; null without one.
+    virtual CDialogBase* Get2DPanel() { return nullptr; }
+    // The receiver of the engine's events (GraphNotifyMessage); null without one.
+    virtual QObject* GetEventWindow() { return nullptr; }
 
 protected:
     CMainWindowLink() = default;

@@ -100,7 +100,7 @@ TEST_F(MainWindowTest, KeysOnTheListRunItsCommands)
         Press(test.nKey, test.modifiers, pList);
         EXPECT_EQ(m_pDlg->m_commands, std::vector<int>{test.nCommand}) << test.nKey;
     }
-    // Letters without Ctrl are the list's own (type-ahead), Escape does nothing.
+    // Letters without Ctrl run no file command (C is the panel's contrast key), Escape nothing.
     m_pDlg->m_commands.clear();
     Press(Qt::Key_C, Qt::NoModifier, pList);
     Press(Qt::Key_Escape, Qt::NoModifier, pList);

@@ -27,6 +27,13 @@ public:
     CTestMainWindow() { SetMainWindow(this); }
     ~CTestMainWindow() { SetMainWindow(nullptr); }
     void ListCaptureFolder(const std::string& folder) override { m_listed.push_back(folder); }
+    bool SetFullScreen(bool bOn) override
+    {
+        m_fullScreenCalls.push_back(bOn);
+        return true;
+    }
+
+    std::vector<bool> m_fullScreenCalls;
 
     std::vector<std::string> m_listed;
 };

@@ -1,0 +1,308 @@
+#include "DialogFullContral.h"
+
+#include "AppSettings.h"
+#include "CaptureEngine.h"
+#include "CaptureSnapshot.h"
+#include "ContrastCycle.h"
+#include "ControlSkins.h"
+#include "Dialog2D.h"
+#include "DialogFullWindow.h"
+#include "MainWindowLink.h"
+#include "Resource.h"
+#include "SkinLibrary.h"
+#include "StringTable.h"
+
+#include <QKeyEvent>
+#include <QWheelEvent>
+
+#include <string>
+
+namespace {
+
+const QString kSection = QStringLiteral("Dialog2D");
+const QString kRecordSection = QStringLiteral("DialogFullContral");
+
+using C = CDialogFullContral;
+
+constexpr int kFadeTimerPeriod = 20;
+// Whole idle seconds: from six the bar fades out, below five it comes back.
+constexpr long long kFadeOutIdle = 6;
+constexpr long long kFadeInIdle = 5;
+// The fade-out: alpha × 100 from 25500 down to 0 in steps of 255, one step every 20 ms, 101
+// steps in about two seconds. Every later return shows the bar half transparent.
+constexpr int kFadeOutStart = 25500;
+constexpr int kFadeOutStep = 255;
+constexpr int kFadeOutPeriod = 20;
+constexpr int kReturnAlpha = 128;
+
+struct CBarPlace
+{
+    int nId;
+    int x, y, cx, cy;
+};
+
+// y counts from the top of the bar's window rectangle.
+constexpr CBarPlace kLayout[] = {
+    {C::IDC_EXIT, 10, 6, 50, 50},     {C::IDC_CONTRAST, 90, 6, 50, 50}, {C::IDC_ZOOMIN, 170, 6, 50, 50},
+    {C::IDC_ZOOMOUT, 250, 6, 50, 50}, {C::IDC_CAPTURE, 330, 6, 52, 52}, {C::IDC_FREEZE, 410, 6, 52, 52},
+};
+
+const char* FreezeSkin(bool bLive)
+{
+    return bLive ? "ButtonFullPause" : "ButtonRun";
+}
+
+} // namespace
+
+CDialogFullContral::CDialogFullContral()
+    : CDialogBase(IDD_DIALOGFULLCONTRAL)
+{
+}
+
+bool CDialogFullContral::OnInitDialog()
+{
+    CDialogBase::OnInitDialog();
+
+    // The window's top in client coordinates: above 0 by the frame, if the bar has one.
+    const int nTop = frameGeometry().top() - geometry().top();
+    for (const CBarPlace& place : kLayout)
+        GetDlgItem(place.nId)->setGeometry(place.x, nTop + place.y, place.cx, place.cy);
+
+    SkinApplyToDialog(this, kSection);
+    SetTimer(kFadeTimer, kFadeTimerPeriod);
+
+    const CMainWindowLink* pMain = GetMainWindow();
+    const bool bLive = !pMain || pMain->m_bLive == 1;
+    const CControlSkin skins[] = {
+        {IDC_CONTRAST, "ButtonSetting", IDS_MODE},  {IDC_EXIT, "ButtonFullExit", IDS_EXIT},
+        {IDC_FREEZE, FreezeSkin(bLive), IDS_FREEZE}, {IDC_CAPTURE, "ButtonCapture", IDS_CAPTURE},
+        {IDC_ZOOMIN, "ButtonZoomin", IDS_ZOOMIN},    {IDC_ZOOMOUT, "ButtonZoomout", IDS_ZOOMOUT},
+    };
+    ApplyControlSkins(*this, skins, kSection);
+
+    // Opaque until the first fade-out.
+    SetAlpha(255);
+    return true;
+}
+
+void CDialogFullContral::SetAlpha(int nAlpha)
+{
+    m_nAlpha = nAlpha;
+    setWindowOpacity(nAlpha / 255.0);
+}
+
+void CDialogFullContral::OnTimer(int nIdEvent)
+{
+    switch (nIdEvent) {
+    case kFadeTimer: OnFadeTimer(); break;
+    case kFadeOutTimer: FadeOutStep(); break;
+    default: CDialogBase::OnTimer(nIdEvent); break;
+    }
+}
+
+void CDialogFullContral::OnFadeTimer()
+{
+    const long long nIdle = m_idleSource().count() / 1000;
+    if (nIdle >= kFadeOutIdle && m_nFadeState == kFadeShown) {
+        m_nFadeState = kFadeHidden;
+        StartFadeOut();
+    } else if (nIdle < kFadeInIdle && m_nFadeState == kFadeHidden) {
+        // New input, also while the fade-out still runs.
+        m_nFadeState = kFadeShown;
+        KillTimer(kFadeOutTimer);
+        SetAlpha(kReturnAlpha);
+    }
+}
+
+void CDialogFullContral::StartFadeOut()
+{
+    // In steps from the event loop, so that the program keeps answering while the bar fades.
+    m_nFadeOutLevel = kFadeOutStart;
+    FadeOutStep();
+    SetTimer(kFadeOutTimer, kFadeOutPeriod);
+}
+
+void CDialogFullContral::FadeOutStep()
+{
+    SetAlpha(m_nFadeOutLevel / 100);
+    m_nFadeOutLevel -= kFadeOutStep;
+    if (m_nFadeOutLevel < 0)
+        KillTimer(kFadeOutTimer);
+}
+
+void CDialogFullContral::wheelEvent(QWheelEvent* pEvent)
+{
+    // Only the vertical wheel zooms; a sideways scroll is no wheel rotation.
+    const QPoint delta = pEvent->angleDelta();
+    if (delta.y() == 0 && delta.x() != 0) {
+        CDialogBase::wheelEvent(pEvent);
+        return;
+    }
+    pEvent->accept();
+    OnCommand(delta.y() > 0 ? IDC_ZOOMIN : IDC_ZOOMOUT);
+}
+
+void CDialogFullContral::OnCommand(int nId)
+{
+    switch (nId) {
+    case IDC_EXIT: OnExit(); break;
+    case IDC_CONTRAST:
+        if (m_pEngine)
+            m_nContrastStep = StepContrastCycle(*m_pEngine, m_nContrastStep);
+        break;
+    case IDC_ZOOMIN:
+        if (m_pEngine)
+            m_pEngine->ZoomIn();
+        break;
+    case IDC_ZOOMOUT:
+        if (m_pEngine)
+            m_pEngine->ZoomOut();
+        break;
+    case IDC_CAPTURE:
+        if (m_pEngine)
+            CaptureSnapshot(*m_pEngine, m_captureName);
+        break;
+    case IDC_FREEZE: OnFreeze(); break;
+    case IDC_RECORD: OnRecord(); break;
+    default: CDialogBase::OnCommand(nId); break;
+    }
+}
+
+void CDialogFullContral::OnFreeze()
+{
+    CMainWindowLink* pMain = GetMainWindow();
+    if (!pMain)
+        return;
+    const bool bFreeze = pMain->m_bLive == 1;
+    pMain->m_bLive = bFreeze ? 0 : 1;
+    QWidget* pButton = GetDlgItem(IDC_FREEZE);
+    SkinApplyToControl(pButton, QString::fromLatin1(FreezeSkin(!bFreeze)), kSection);
+    SkinSetControlText(pButton, LoadString(IDS_FREEZE));
+    if (m_pEngine) {
+        if (bFreeze)
+            m_pEngine->Pause();
+        else
+            m_pEngine->Run();
+    }
+    // The 2D panel's freeze button shows the same state.
+    if (CDialogBase* pPanel = pMain->Get2DPanel())
+        SkinApplyToControl(pPanel->GetDlgItem(CDialog2D::IDC_FREEZE),
+                           bFreeze ? QStringLiteral("ButtonStop") : QStringLiteral("ButtonRecord"), kSection);
+}
+
+void CDialogFullContral::OnRecord()
+{
+    if (!m_pEngine || !g_pSettings)
+        return;
+    if (m_bRecording)
+        StopRecording();
+    else
+        StartRecording();
+}
+
+void CDialogFullContral::StartRecording()
+{
+    const CMainWindowLink* pMain = GetMainWindow();
+    QWidget* pFullWindow = pMain ? pMain->m_pFullWindow.data() : nullptr;
+    const int nPlacementMode = pMain ? pMain->m_nPlacementMode : 0;
+    // The recording chain adds its own extension: the file is "<name>.avi.wmv".
+    const std::string strPath = g_pSettings->folder + "/" + m_captureName.MakeCaptureName() + ".avi";
+
+    m_pEngine->Stop();
+    m_pEngine->RemoveCaptureChains();
+    m_pEngine->SelectAudioDevice(0);
+    m_pEngine->SetRecordBaseName(QString::fromStdString(strPath));
+    m_pEngine->BuildRecording();
+    m_pEngine->PlaceVideoWindow(pFullWindow, nPlacementMode);
+    m_pEngine->Run();
+    m_pEngine->SetVideoHidden(false);
+
+    QWidget* pButton = GetDlgItem(IDC_RECORD);
+    SkinApplyToControl(pButton, QStringLiteral("Buttonstop"), kRecordSection);
+    m_bRecording = 1;
+    m_tRecordStart = std::time(nullptr);
+    pButton->setEnabled(true);
+}
+
+void CDialogFullContral::StopRecording()
+{
+    CMainWindowLink* pMain = GetMainWindow();
+    QWidget* pFullWindow = pMain ? pMain->m_pFullWindow.data() : nullptr;
+    const int nPlacementMode = pMain ? pMain->m_nPlacementMode : 0;
+    QWidget* pButton = GetDlgItem(IDC_RECORD);
+
+    m_pEngine->SetVideoHidden(true);
+    pButton->setEnabled(false);
+    // Stop finishes the file.
+    m_pEngine->Stop();
+    m_pEngine->RemoveCaptureChains();
+    m_pEngine->BuildPreview();
+    if (QObject* pEventWindow = pMain ? pMain->GetEventWindow() : nullptr)
+        m_pEngine->SetEventWindow(pEventWindow);
+    m_pEngine->PlaceVideoWindow(pFullWindow, nPlacementMode);
+    m_pEngine->Run();
+
+    SkinApplyToControl(pButton, QStringLiteral("ButtonRec"), kRecordSection);
+    m_bRecording = 0;
+    if (pMain)
+        pMain->ListCaptureFolder(g_pSettings->folder);
+    pButton->setEnabled(true);
+}
+
+void CDialogFullContral::EndFading()
+{
+    m_nFadeState = kFadeClosing;
+    KillTimer(kFadeOutTimer);
+}
+
+void CDialogFullContral::OnExit()
+{
+    EndFading();
+    if (m_bRecording)
+        OnRecord();
+    KillTimer(kFadeTimer);
+    CloseFullScreen();
+}
+
+bool CDialogFullContral::PreTranslateMessage(const QKeyEvent& key, int nCtrlId)
+{
+    if (key.key() == Qt::Key_Escape) {
+        EndFading();
+        if (m_bRecording)
+            OnRecord();
+        CloseFullScreen();
+    }
+    return CDialogBase::PreTranslateMessage(key, nCtrlId);
+}
+
+void CDialogFullContral::CloseFullScreen()
+{
+    CMainWindowLink* pMain = GetMainWindow();
+    if (pMain) {
+        pMain->SetFullScreen(false);
+        if (pMain->m_pFullWindow)
+            QMetaObject::invokeMethod(pMain->m_pFullWindow.data(), &QWidget::close, Qt::QueuedConnection);
+    }
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+void CDialogFullContral::OnClose()
+{
+    EndFading();
+    if (m_bRecording)
+        OnRecord();
+    // A close request from outside (the window manager, the session) leaves full screen as
+    // a whole: the full window would otherwise cover the desktop without its bar.
+    CMainWindowLink* pMain = GetMainWindow();
+    if (pMain && pMain->m_pFullWindow && pMain->m_pFullWindow->IsCreated()) {
+        pMain->SetFullScreen(false);
+        pMain->m_pFullWindow->DestroyWindow();
+    }
+    CDialogBase::OnClose();
+}
+
+void CDialogFullContral::OnDestroy()
+{
+    CDialogBase::OnDestroy();
+    deleteLater();
+}

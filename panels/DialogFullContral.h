@@ -1,0 +1,85 @@
+#pragma once
+
+#include "CaptureName.h"
+#include "DialogBase.h"
+#include "IdleTime.h"
+
+#include <ctime>
+
+class CCaptureEngine;
+
+// The full-screen control bar from template 142: a small topmost window over the
+// full-screen picture with exit, the contrast cycle, zoom, snapshot and freeze; the wheel
+// zooms. It fades out after six idle seconds and comes back half transparent on the next
+// input. The main window creates a new one on each entry and places it; it deletes itself
+// when its window is destroyed. Its contrast step, name counter and recording start afresh
+// with each entry.
+class CDialogFullContral : public CDialogBase
+{
+public:
+    // Controls of template 142.
+    static constexpr int IDC_EXIT = 1000;
+    static constexpr int IDC_CONTRAST = 1035;
+    static constexpr int IDC_ZOOMIN = 1032;
+    static constexpr int IDC_ZOOMOUT = 1034;
+    static constexpr int IDC_CAPTURE = 1030;
+    static constexpr int IDC_FREEZE = 1033;
+    static constexpr int IDC_RECORD = 1031;   // never shown: reached only by its command
+
+    // The fade-in/out timer and the timer of the fade-out's steps.
+    static constexpr int kFadeTimer = 1;
+    static constexpr int kFadeOutTimer = 2;
+
+    // m_nFadeState.
+    static constexpr int kFadeShown = 1;
+    static constexpr int kFadeHidden = 0;
+    static constexpr int kFadeClosing = 2;
+
+    CDialogFullContral();
+
+    // The main window's engine; not owned. Set once the window exists.
+    void SetEngine(CCaptureEngine* pEngine) { m_pEngine = pEngine; }
+    // Where the bar learns how long the user has been idle; the desktop's idle time by default.
+    void SetIdleSource(CIdleSource idleSource) { m_idleSource = std::move(idleSource); }
+
+    int GetFadeState() const { return m_nFadeState; }
+    // The bar's opacity: 0 invisible to 255 opaque.
+    int GetAlpha() const { return m_nAlpha; }
+    bool IsRecording() const { return m_bRecording != 0; }
+
+    void OnCommand(int nId) override;
+    // Escape leaves full screen.
+    bool PreTranslateMessage(const QKeyEvent& key, int nCtrlId) override;
+
+protected:
+    bool OnInitDialog() override;
+    void OnTimer(int nIdEvent) override;
+    void OnClose() override;
+    void OnDestroy() override;
+    void wheelEvent(QWheelEvent* pEvent) override;
+
+private:
+    void OnFadeTimer();
+    void OnExit();
+    void OnFreeze();
+    void OnRecord();
+    void StartRecording();
+    void StopRecording();
+    // Ends the fading for good: the bar is on its way out.
+    void EndFading();
+    // Moves the video back to the picture area and closes the full window, then the bar.
+    void CloseFullScreen();
+    void StartFadeOut();
+    void FadeOutStep();
+    void SetAlpha(int nAlpha);
+
+    CCaptureEngine* m_pEngine = nullptr;
+    CCaptureName m_captureName;      // snapshot and recording names, with their own counter
+    int m_bRecording = 0;
+    std::time_t m_tRecordStart = 0;
+    int m_nContrastStep = 0;
+    int m_nFadeState = kFadeShown;
+    int m_nAlpha = 255;
+    int m_nFadeOutLevel = 0;         // the fade-out's next step: alpha × 100, counting down
+    CIdleSource m_idleSource = GetDesktopIdleTime;
+};

@@ -1,0 +1,65 @@
+#include "DialogFullWindow.h"
+
+#include "DialogFullContral.h"
+#include "MainWindowLink.h"
+#include "Resource.h"
+#include "SkinLibrary.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWheelEvent>
+
+CDialogFullWindow::CDialogFullWindow()
+    : CDialogBase(IDD_DIALOGFULLWINDOW)
+{
+}
+
+bool CDialogFullWindow::OnInitDialog()
+{
+    CDialogBase::OnInitDialog();
+    SkinApplyToDialog(this, QStringLiteral("DialogEx"));
+    return true;
+}
+
+bool CDialogFullWindow::PreTranslateMessage(const QKeyEvent& key, int nCtrlId)
+{
+    if (key.key() != Qt::Key_Escape)
+        return CDialogBase::PreTranslateMessage(key, nCtrlId);
+    CMainWindowLink* pMain = GetMainWindow();
+    if (pMain && pMain->m_pFullBar)
+        QMetaObject::invokeMethod(pMain->m_pFullBar.data(), &QWidget::close, Qt::QueuedConnection);
+    if (pMain)
+        pMain->SetFullScreen(false);
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    return true;
+}
+
+void CDialogFullWindow::wheelEvent(QWheelEvent* pEvent)
+{
+    // The bar has the focus while full screen is on, and the wheel zooms wherever the
+    // pointer is, the picture included.
+    CMainWindowLink* pMain = GetMainWindow();
+    if (pMain && pMain->m_pFullBar) {
+        QCoreApplication::sendEvent(pMain->m_pFullBar.data(), pEvent);
+        return;
+    }
+    CDialogBase::wheelEvent(pEvent);
+}
+
+void CDialogFullWindow::OnClose()
+{
+    // A close request from outside leaves full screen through the bar, which puts the video
+    // back first: it would go down with this window otherwise. Leaving by the bar or by
+    // Escape closes the bar first or has it on its way out.
+    CMainWindowLink* pMain = GetMainWindow();
+    if (pMain && pMain->m_pFullBar && pMain->m_pFullBar->IsCreated()
+        && pMain->m_pFullBar->GetFadeState() != CDialogFullContral::kFadeClosing)
+        pMain->m_pFullBar->close();
+    CDialogBase::OnClose();
+}
+
+void CDialogFullWindow::OnDestroy()
+{
+    CDialogBase::OnDestroy();
+    deleteLater();
+}
