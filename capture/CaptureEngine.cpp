@@ -9,6 +9,8 @@
 #include "FormatPropertyDialog.h"
 #include "GLibOwners.h"
 #include "GraphEvents.h"
+#include "StereoCameraComponent.h"
+#include "StereoStage.h"
 #include "ThresholdControlContract.h"
 #include "VideoPlacement.h"
 #include "ZoomInOutControl.h"
@@ -33,6 +35,8 @@ constexpr const char* DecoderName = "Decoder";
 constexpr const char* ConverterName = "Converter";
 constexpr const char* SplitterName = "Splitter";
 constexpr const char* PreviewQueueName = "Preview Queue";
+constexpr const char* StereoConverterName = "Stereo Converter";
+constexpr const char* StereoStageName = "Stereo Stage";
 
 constexpr double ZoomStep = 0.25;
 constexpr double ZoomLargest = 8.0;
@@ -213,6 +217,7 @@ int CCaptureEngine::SelectVideoDevice(int nIndex)
     RemoveDownstream(m_pVideoCapture.get());
     TakeOutOfGraph(m_pVideoCapture);
     m_pCaptureFormat.reset();
+    m_bStereoStage = false;
     if (BindDevice(CDeviceCatalogue::VideoClass, nIndex, m_nVideoCount, m_videoDevices, m_pVideoMoniker) != CaptureOk)
         return CaptureFailed;
     m_pVideoCapture = MakeVideoCaptureBin(m_pVideoMoniker.get(), m_pCaptureFormat);
@@ -224,9 +229,24 @@ int CCaptureEngine::SelectVideoDevice(int nIndex)
         return nResult;
     }
     m_bDeviceLostSent = false;
-    ApplyRgb24Format();
     GetVideoDeviceName(nIndex, m_strCurrentDisplayName, m_strCurrentFriendlyName);
+    m_bStereoStage = NeedsStereoStage();
+    ApplyRgb24Format();
     return nResult;
+}
+
+void CCaptureEngine::SetStereoDeviceLocator(std::unique_ptr<IStereoDeviceLocator> pLocator)
+{
+    m_pStereoLocator = std::move(pLocator);
+}
+
+// A side-by-side stereo camera needs a stereo stage behind it, unless its element brings one.
+bool CCaptureEngine::NeedsStereoStage()
+{
+    if (!m_pStereoLocator)
+        m_pStereoLocator = CreateStereoDeviceLocator();
+    return m_pStereoLocator && IsStereoCameraPath(*m_pStereoLocator, m_strCurrentDisplayName.toStdString())
+           && !HoldsStereoStage(m_pVideoCapture.get());
 }
 
 int CCaptureEngine::SelectAudioDevice(int nIndex)
@@ -264,7 +284,7 @@ int CCaptureEngine::GetCaptureFormat(int& nWidth, int& nHeight, std::int32_t& nF
     CCaptureFormat format;
     if (!CCaptureFormats::Read(pCaps.get(), format))
         return 0;
-    nWidth = format.nWidth;
+    nWidth = format.nWidth / EyeWidthDivisor();
     nHeight = format.nHeight;
     nFrameTime = format.nFrameTime;
     return 1;
@@ -275,7 +295,8 @@ int CCaptureEngine::SetCaptureFormat(int nWidth, int nHeight, std::int32_t nFram
     if (!m_pCaptureFormat || !m_pVideoMoniker)
         return 1;
     const CGstCapsPtr pDeviceCaps(gst_device_get_caps(m_pVideoMoniker.get()));
-    const CGstCapsPtr pCaps = CCaptureFormats::Choose(pDeviceCaps.get(), nWidth, nHeight, nFrameTime);
+    const CGstCapsPtr pCaps =
+        CCaptureFormats::Choose(pDeviceCaps.get(), nWidth * EyeWidthDivisor(), nHeight, nFrameTime);
     if (pCaps)
         g_object_set(m_pCaptureFormat.get(), "caps", pCaps.get(), nullptr);
     return 1;
@@ -313,7 +334,9 @@ int CCaptureEngine::ShowFormatPropertyPages(QWidget* pOwner)
     if (!m_pVideoMoniker || !m_pCaptureFormat)
         return CaptureNoControls;
     const CGstCapsPtr pDeviceCaps(gst_device_get_caps(m_pVideoMoniker.get()));
-    const std::vector<CCaptureFormat> offered = CCaptureFormats::Offered(pDeviceCaps.get());
+    std::vector<CCaptureFormat> offered = CCaptureFormats::Offered(pDeviceCaps.get());
+    for (CCaptureFormat& format : offered)
+        format.nWidth /= EyeWidthDivisor();
     if (offered.empty())
         return CaptureNoControls;
     CCaptureFormat current;
@@ -366,22 +389,44 @@ void CCaptureEngine::CreateGraph()
 }
 
 // The camera's frames as raw video: the camera itself, or a JPEG decoder behind it when the
-// camera sends compressed frames. Null without a camera.
+// camera sends compressed frames; a side-by-side stereo camera's 3D picture from the stereo
+// stage behind those. Null without a camera.
 GstElement* CCaptureEngine::AddCameraOutput()
 {
     if (!m_pVideoCapture)
         return nullptr;
+    GstElement* pOutput = m_pVideoCapture.get();
     GstCaps* pChosen = nullptr;
     g_object_get(m_pCaptureFormat.get(), "caps", &pChosen, nullptr);
     const CGstCapsPtr pCaps(pChosen);
     CCaptureFormat format;
-    if (!CCaptureFormats::Read(pCaps.get(), format) || !format.bCompressed)
-        return m_pVideoCapture.get();
-    const CGstElementPtr pDecoder = MakeElement("jpegdec", DecoderName);
-    if (!pDecoder || AddToGraph(pDecoder.get()) != CaptureOk)
-        return m_pVideoCapture.get();
-    gst_element_link(m_pVideoCapture.get(), pDecoder.get());
-    return pDecoder.get();    // the pipeline holds it
+    if (CCaptureFormats::Read(pCaps.get(), format) && format.bCompressed)
+    {
+        const CGstElementPtr pDecoder = MakeElement("jpegdec", DecoderName);
+        if (pDecoder && AddToGraph(pDecoder.get()) == CaptureOk)
+        {
+            gst_element_link(pOutput, pDecoder.get());
+            pOutput = pDecoder.get();    // the pipeline holds it
+        }
+    }
+    return m_bStereoStage ? AddStereoStage(pOutput) : pOutput;
+}
+
+// The stage takes BGR; without it the chain goes on with the side-by-side frames.
+GstElement* CCaptureEngine::AddStereoStage(GstElement* pCameraOutput)
+{
+    CGstElementPtr pConverter = MakeElement("videoconvert", StereoConverterName);
+    CGstElementPtr pStage = MakeStereoStage(m_strCurrentDisplayName.toStdString(), StereoStageName);
+    if (!pConverter || !pStage || AddToGraph(pConverter.get()) != CaptureOk)
+        return pCameraOutput;
+    if (AddToGraph(pStage.get()) != CaptureOk || !gst_element_link_many(pCameraOutput, pConverter.get(), pStage.get(), nullptr))
+    {
+        // Left in the pipeline, they would block the names of the next chain's stages.
+        TakeOutOfGraph(pStage);
+        TakeOutOfGraph(pConverter);
+        return pCameraOutput;
+    }
+    return pStage.get();    // the pipeline holds it
 }
 
 void CCaptureEngine::ConnectCameraTo(GstElement* pTarget)
@@ -644,6 +689,7 @@ int CCaptureEngine::ReleaseGraph()
 
     m_videoDevices = {};
     m_audioDevices = {};
+    m_bStereoStage = false;
     m_strCurrentDisplayName.clear();
     m_strCurrentFriendlyName.clear();
     return 1;

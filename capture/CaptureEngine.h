@@ -6,6 +6,7 @@
 #include "FrameGrabber.h"
 #include "GraphEventQueue.h"
 #include "GstOwners.h"
+#include "IStereoDeviceLocator.h"
 #include "IZoomInOut.h"
 #include "ThresholdControl.h"
 #include "VideoWindow.h"
@@ -66,7 +67,8 @@ public:
     int SelectAudioDevice(int nIndex);
 
     // Capture format of the selected camera; nFrameTime in 100 ns units. 1, or 0 when no
-    // camera is selected or its format is unknown.
+    // camera is selected or its format is unknown. The format of a side-by-side stereo camera
+    // is that of its 3D picture, one eye wide, here and in every format call below.
     int GetCaptureFormat(int& nWidth, int& nHeight, std::int32_t& nFrameTime) const;
     // Asks the camera for this size at the offered rate nearest the frame time; a size it
     // does not offer leaves the format as it was. Always 1.
@@ -155,6 +157,10 @@ public:
     int ConfigureAsfWriter(CAsfWriter* pWriter, int nWidth, int nHeight, int nFramesPerSecond, int nBitRate,
                            int nAudio);
 
+    // Where the engine learns which cameras are stereo cameras; the stereo camera control
+    // component's own locator unless set (tests set one of their own).
+    void SetStereoDeviceLocator(std::unique_ptr<IStereoDeviceLocator> pLocator);
+
     // For the program's windows and tests: the pipeline and the video window (may be null).
     GstElement* GetGraph() const { return m_pGraph.get(); }
     CVideoWindow* GetVideoWindow() const { return m_pVideoWindow.data(); }
@@ -174,6 +180,9 @@ private:
     int AddToGraph(GstElement* pElement);
     void TakeOutOfGraph(CGstElementPtr& pElement);
     GstElement* AddCameraOutput();
+    GstElement* AddStereoStage(GstElement* pCameraOutput);
+    bool NeedsStereoStage();
+    int EyeWidthDivisor() const { return m_bStereoStage ? 2 : 1; }
     void ConnectCameraTo(GstElement* pTarget);
     bool AddGrabber();
     void ParkAudioCapture(bool bParked);
@@ -210,6 +219,8 @@ private:
     CGstObjectPtr<GstDevice> m_pAudioMoniker;
     CDeviceLists m_audioDevices;
     int m_nPlacementMode = 0;
+    std::unique_ptr<IStereoDeviceLocator> m_pStereoLocator;
+    bool m_bStereoStage = false;                        // the camera's frames go through a stereo stage
 
     bool m_bVideoHidden = false;                        // hidden by SetVideoHidden
     bool m_bDeviceLostSent = false;                     // for the camera now in the pipeline

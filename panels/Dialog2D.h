@@ -53,6 +53,7 @@ private:
     void OnSnapshot();
     void OnProperties();
     void OnFormat();
+    void OnCameraMenu();
     void ShowZoom();
 
     CCaptureEngine* m_pEngine = nullptr;

@@ -1,13 +1,17 @@
 #include "Dialog3D.h"
 
 #include "AppSettings.h"
+#include "CameraMenu.h"
 #include "CaptureEngine.h"
+#include "CaptureSnapshot.h"
 #include "CaptureStatusText.h"
 #include "ControlLayout.h"
 #include "ControlSkins.h"
 #include "MainWindowLink.h"
+#include "Menu.h"
 #include "RecordClock.h"
 #include "Resource.h"
+#include "SkinLibrary.h"
 #include "StereoCameraComponent.h"
 
 #include <QKeyEvent>
@@ -67,6 +71,72 @@ constexpr int kButtons[] = {
 };
 
 constexpr int kZoomButtons[] = {CDialog3D::IDC_ZOOMIN, CDialog3D::IDC_ZOOMFULL, CDialog3D::IDC_ZOOMOUT};
+
+// Off while a recording runs: what would change the camera or its chain under the file.
+constexpr int kRecordingOff[] = {
+    CDialog3D::IDC_FORMAT,  CDialog3D::IDC_DEVICE,  CDialog3D::IDC_CAPTURE, CDialog3D::IDC_ZOOMIN,
+    CDialog3D::IDC_ZOOMFULL, CDialog3D::IDC_ZOOMOUT, CDialog3D::IDC_3DMODE,
+};
+// On while a recording runs.
+constexpr int kRecordingOn[] = {
+    CDialog3D::IDC_PROPERTIES, CDialog3D::IDC_FULLSCREEN, CDialog3D::IDC_RECORD, CDialog3D::IDC_UP,
+    CDialog3D::IDC_DOWN,       CDialog3D::IDC_LEFT,       CDialog3D::IDC_RIGHT,  CDialog3D::IDC_CENTRE,
+    CDialog3D::IDC_EYESWAP,
+};
+
+// The 3D mode menu: each item's output mode and colour pair (-1: the pair stays).
+struct COutputItem
+{
+    int nCommand;
+    int nMode;
+    int nColour;
+};
+constexpr COutputItem kOutputItems[] = {
+    {ID_3D_RED_CYAN, kStereoModeAnaglyph, kStereoColourRedCyan},
+    {ID_3D_RED_BLUE, kStereoModeAnaglyph, kStereoColourRedBlue},
+    {ID_3D_RED_GREEN, kStereoModeAnaglyph, kStereoColourRedGreen},
+    {ID_3D_GREEN_MAGENTA, kStereoModeAnaglyph, kStereoColourGreenMagenta},
+    {ID_3D_YELLOW_BLUE, kStereoModeAnaglyph, kStereoColourYellowBlue},
+    {ID_3D_POLARISED, kStereoModePolarised, -1},
+};
+// The menu opens this far above the 3D mode button.
+constexpr int kModeMenuRise = 145;
+
+// The offset buttons: the property each moves, the step, and the setting that keeps it.
+struct COffsetButton
+{
+    int nCommand;
+    EStereoProperty eProperty;
+    int nStep;
+    std::int32_t CAppSettings::*pSetting;
+};
+constexpr COffsetButton kOffsetButtons[] = {
+    {CDialog3D::IDC_UP, STEREO_PROP_OFFSET_Y, +1, &CAppSettings::offsetY},
+    {CDialog3D::IDC_DOWN, STEREO_PROP_OFFSET_Y, -1, &CAppSettings::offsetY},
+    {CDialog3D::IDC_LEFT, STEREO_PROP_OFFSET_X, -1, &CAppSettings::offsetX},
+    {CDialog3D::IDC_RIGHT, STEREO_PROP_OFFSET_X, +1, &CAppSettings::offsetX},
+};
+
+// A recording's base name gets this; the recording itself adds ".wmv".
+constexpr const char* kRecordExtension = ".asf";
+
+// The main window receives the engine's events; the panel knows it only by its link.
+QObject* MainWindowObject()
+{
+    return dynamic_cast<QObject*>(GetMainWindow());
+}
+
+QWidget* MainWindowPicture()
+{
+    CMainWindowLink* pMainWindow = GetMainWindow();
+    return pMainWindow ? pMainWindow->m_picture : nullptr;
+}
+
+int MainWindowPlacement()
+{
+    CMainWindowLink* pMainWindow = GetMainWindow();
+    return pMainWindow ? pMainWindow->m_nPlacementMode : 0;
+}
 
 } // namespace
 
@@ -146,6 +216,15 @@ bool CDialog3D::EnableControls(bool bEnable)
     return true;
 }
 
+bool CDialog3D::EnableForRecording(bool bRecording)
+{
+    for (const int nId : kRecordingOff)
+        GetDlgItem(nId)->setEnabled(!bRecording);
+    for (const int nId : kRecordingOn)
+        GetDlgItem(nId)->setEnabled(bRecording);
+    return true;
+}
+
 bool CDialog3D::UpdateStatusText()
 {
     SetDlgItemText(IDC_STATUS, CaptureStatusText(m_pEngine));
@@ -157,6 +236,220 @@ bool CDialog3D::UpdateRecordClock()
     const std::int64_t nElapsed = m_bRecording ? static_cast<std::int64_t>(std::time(nullptr)) - m_tRecordStart : 0;
     SetDlgItemText(IDC_RECORDCLOCK, FormatRecordClock(nElapsed));
     return true;
+}
+
+// ---- Commands --------------------------------------------------------------------------
+
+void CDialog3D::OnCommand(int nId)
+{
+    if (OnStereoOutput(nId) || OnOffset(nId))
+        return;
+    switch (nId) {
+    case IDC_ZOOMIN:
+        if (m_pEngine)
+            m_pEngine->ZoomIn();
+        break;
+    case IDC_ZOOMOUT:
+        if (m_pEngine)
+            m_pEngine->ZoomOut();
+        break;
+    case IDC_ZOOMFULL:
+        if (m_pEngine)
+            m_pEngine->ResetZoom();
+        break;
+    case IDC_CAPTURE: OnSnapshot(); break;
+    case IDC_PROPERTIES: OnProperties(); break;
+    case IDC_FORMAT: OnFormat(); break;
+    case IDC_FULLSCREEN:
+        if (CMainWindowLink* pMainWindow = GetMainWindow())
+            pMainWindow->SetFullScreen(true);
+        break;
+    case IDC_DEVICE: OnCameraMenu(); break;
+    case IDC_RECORD: OnRecord(); break;
+    case IDC_3DMODE: On3DModeMenu(); break;
+    case IDC_EYESWAP: OnEyeExchange(); break;
+    case IDC_CENTRE: OnCentre(); break;
+    default: CDialogBase::OnCommand(nId); break;
+    }
+}
+
+void CDialog3D::OnSnapshot()
+{
+    if (m_pEngine)
+        CaptureSnapshot(*m_pEngine, m_captureName);
+}
+
+void CDialog3D::OnProperties()
+{
+    if (m_pEngine)
+        m_pEngine->ShowDevicePropertyPages(parentWidget());
+}
+
+void CDialog3D::OnFormat()
+{
+    if (!m_pEngine)
+        return;
+    m_pEngine->ReconfigureFormat(parentWidget());
+    UpdateStatusText();
+}
+
+void CDialog3D::OnCameraMenu()
+{
+    if (!m_pEngine)
+        return;
+    CCameraMenuStyle menuStyle;
+    menuStyle.isListed = [this](int nIndex) { return IsStereoCamera(nIndex); };
+    menuStyle.nTrackFlags = TPM_RETURNCMD;
+    const int nChosen = TrackCameraMenu(*m_pEngine, *this, IDC_DEVICE, menuStyle);
+    if (nChosen < 0)
+        return;
+    m_pEngine->Stop();
+    m_pEngine->SelectVideoDevice(nChosen);
+    m_pEngine->BuildPreview();
+    m_pEngine->PlaceVideoWindow(MainWindowPicture(), MainWindowPlacement());
+    m_pEngine->SetEventWindow(MainWindowObject());
+    m_pEngine->Run();
+}
+
+void CDialog3D::OnRecord()
+{
+    if (!m_pEngine || !g_pSettings)
+        return;
+    if (m_bRecording)
+        StopRecording();
+    else
+        StartRecording();
+}
+
+void CDialog3D::StartRecording()
+{
+    QWidget* pButton = GetDlgItem(IDC_RECORD);
+    EnableForRecording(true);
+    pButton->setEnabled(false);
+    const std::string strPath = g_pSettings->folder + "/" + m_captureName.MakeCaptureName() + kRecordExtension;
+
+    m_pEngine->SetVideoHidden(true);
+    m_pEngine->Stop();
+    m_pEngine->RemoveCaptureChains();
+    m_pEngine->SelectAudioDevice(0);
+    m_pEngine->SetRecordBaseName(QString::fromStdString(strPath));
+    m_pEngine->BuildRecording();
+    m_pEngine->PlaceVideoWindow(MainWindowPicture(), MainWindowPlacement());
+    m_pEngine->Run();
+
+    SkinApplyToControl(pButton, QStringLiteral("ButtonStop"), kSection);
+    m_bRecording = 1;
+    m_tRecordStart = static_cast<std::int64_t>(std::time(nullptr));
+    pButton->setEnabled(true);
+}
+
+void CDialog3D::StopRecording()
+{
+    QWidget* pButton = GetDlgItem(IDC_RECORD);
+    pButton->setEnabled(false);
+    const int nIndex = m_pEngine->GetCurrentVideoDevice();
+    m_pEngine->SetVideoHidden(true);
+    int nWidth = 0;
+    int nHeight = 0;
+    std::int32_t nFrameTime = 0;
+    m_pEngine->GetCaptureFormat(nWidth, nHeight, nFrameTime);
+
+    // Releasing the graph finishes the file; the preview comes back as it was.
+    m_pEngine->Stop();
+    m_pEngine->ReleaseGraph();
+    m_pEngine->CreateGraph();
+    m_pEngine->SelectVideoDevice(nIndex);
+    m_pEngine->SetCaptureFormat(nWidth, nHeight, nFrameTime);
+    m_pEngine->BuildPreview();
+    m_pEngine->SetEventWindow(MainWindowObject());
+    m_pEngine->PlaceVideoWindow(MainWindowPicture(), MainWindowPlacement());
+    m_pEngine->Run();
+
+    EnableControls(true);
+    SkinApplyToControl(pButton, QStringLiteral("ButtonRecord"), kSection);
+    m_bRecording = 0;
+    if (CMainWindowLink* pMainWindow = GetMainWindow())
+        pMainWindow->ListCaptureFolder(g_pSettings->folder);
+    pButton->setEnabled(true);
+}
+
+void CDialog3D::On3DModeMenu()
+{
+    CMenu menu;
+    if (!menu.LoadMenu(IDR_MENU))
+        return;
+    CMenu* pPopup = menu.GetSubMenu(1);
+    if (!pPopup)
+        return;
+    int nMode = 0;
+    int nColour = 0;
+    // Acts on the camera attached last, as the menu's commands check the current one anyway.
+    const int nShownMode = SyncStereoMode(&nMode, &nColour);
+    for (const COutputItem& item : kOutputItems) {
+        if (item.nMode == nShownMode && (item.nColour < 0 || item.nColour == nColour))
+            pPopup->CheckMenuItem(item.nCommand, true);
+    }
+    const QPoint buttonTopLeft = GetDlgItem(IDC_3DMODE)->mapToGlobal(QPoint(0, 0));
+    // No return flag: the chosen item arrives as a command of this panel.
+    SkinTrackPopupMenu(pPopup, QStringLiteral("PopupMenuDev"), 0, buttonTopLeft.x(),
+                       buttonTopLeft.y() - kModeMenuRise, this);
+}
+
+bool CDialog3D::OnStereoOutput(int nCommand)
+{
+    for (const COutputItem& item : kOutputItems) {
+        if (item.nCommand != nCommand)
+            continue;
+        if (!IsCurrentCameraStereo())
+            return true;
+        SetStereoProperty(STEREO_PROP_MODE, item.nMode);
+        g_pSettings->m_nDefault3DMode = item.nMode;
+        if (item.nColour >= 0) {
+            SetStereoProperty(STEREO_PROP_COLOUR, item.nColour);
+            g_pSettings->m_n3DColor = item.nColour;
+        }
+        SyncStereoMode(nullptr, nullptr);
+        return true;
+    }
+    return false;
+}
+
+void CDialog3D::OnEyeExchange()
+{
+    if (!IsCurrentCameraStereo())
+        return;
+    std::int32_t nSwapped = 0;
+    GetStereoProperty(STEREO_PROP_SWAP_EYES, nSwapped);
+    m_bEyesSwapped = nSwapped == 0 ? 1 : 0;
+    SetStereoProperty(STEREO_PROP_SWAP_EYES, m_bEyesSwapped);
+}
+
+bool CDialog3D::OnOffset(int nCommand)
+{
+    for (const COffsetButton& button : kOffsetButtons) {
+        if (button.nCommand != nCommand)
+            continue;
+        if (!IsCurrentCameraStereo())
+            return true;
+        std::int32_t nOffset = 0;
+        if (GetStereoProperty(button.eProperty, nOffset) < 0)
+            nOffset = 0;
+        g_pSettings->*button.pSetting = nOffset + button.nStep;
+        SetStereoProperty(button.eProperty, g_pSettings->*button.pSetting);
+        return true;
+    }
+    return false;
+}
+
+void CDialog3D::OnCentre()
+{
+    // The camera attached last: the one the other stereo commands asked about.
+    if (!m_pStereoControl)
+        return;
+    g_pSettings->offsetX = 0;
+    g_pSettings->offsetY = 0;
+    SetStereoProperty(STEREO_PROP_OFFSET_Y, 0);
+    SetStereoProperty(STEREO_PROP_OFFSET_X, 0);
 }
 
 // ---- Stereo camera control -------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CaptureName.h"
 #include "DialogBase.h"
 
 #include "IStereoCameraControl.h"
@@ -50,6 +51,10 @@ public:
 
     // Enables or disables the 16 buttons (not the frame, not the labels).
     bool EnableControls(bool bEnable);
+    // While recording (true) only what cannot disturb the recording stays usable: the
+    // offsets, the eye exchange, the property sheet, full screen and the record button.
+    // False turns that round.
+    bool EnableForRecording(bool bRecording);
     // The status label: the capture size of the selected camera, or "No Device".
     bool UpdateStatusText();
     // The record clock: the time the running recording has lasted, "00 : 00 : 00" without one.
@@ -70,6 +75,9 @@ public:
     // refuses the switch.
     bool EnableStereo(bool bOn);
 
+    // The buttons' commands and those of the 3D mode menu (32775-32780).
+    void OnCommand(int nId) override;
+
 protected:
     bool OnInitDialog() override;
     void OnSize(int cx, int cy) override;
@@ -79,6 +87,18 @@ protected:
     bool PreTranslateMessage(const QKeyEvent& key, int nCtrlId) override;
 
 private:
+    void OnSnapshot();
+    void OnProperties();
+    void OnFormat();
+    void OnCameraMenu();
+    void OnRecord();
+    void StartRecording();
+    void StopRecording();
+    void On3DModeMenu();
+    bool OnStereoOutput(int nCommand);
+    void OnEyeExchange();
+    bool OnOffset(int nCommand);
+    void OnCentre();
     void CreateStereoObjects();
     void ReleaseStereoObjects();
     int GetStereoProperty(std::uint32_t nPropertyId, std::int32_t& nValue);
@@ -91,6 +111,8 @@ private:
     int m_nTimerId = 0;
     int m_bRecording = 0;               // 1 while this panel's recording runs
     std::int64_t m_tRecordStart = 0;    // calendar time in seconds the recording started at
+    CCaptureName m_captureName;         // names of this panel's files, with their own counter
+    int m_bEyesSwapped = 0;             // the eye exchange last written to the camera
     std::unique_ptr<IStereoDeviceLocator> m_pStereoLocator;
     std::unique_ptr<IStereoCameraControl> m_pStereoControl;
 };

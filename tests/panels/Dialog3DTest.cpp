@@ -32,6 +32,13 @@ public:
     ~CTestMainWindow() { SetMainWindow(nullptr); }
     // The panel tests have no media library to list.
     void ListCaptureFolder(const std::string&) override {}
+    bool SetFullScreen(bool bOn) override
+    {
+        m_fullScreenCalls.push_back(bOn);
+        return true;
+    }
+
+    std::vector<bool> m_fullScreenCalls;
 
     QWidget m_pictureArea;
 };
