@@ -25,15 +25,21 @@ bool IsFolder(const std::string& path)
     return std::filesystem::is_directory(path, error);
 }
 
+// An installed program's folder holds this file: the program writes nothing there, as
+// every user shares the folder and a package manager owns it.
+constexpr const char* kInstalledMarker = "talwick.installed";
+
 // "Images" beside the program, or "Talwick" in the user's pictures folder when that
-// cannot be made; the default path stays when neither can.
+// cannot be made or the program is installed; the default path stays when neither can.
 std::string CreateCaptureFolder(const std::string& appFolder)
 {
     const std::string images = appFolder + "/Images";
     std::error_code error;
-    std::filesystem::create_directory(images, error);
-    if (IsFolder(images))
-        return images;
+    if (!std::filesystem::exists(appFolder + "/" + kInstalledMarker, error)) {
+        std::filesystem::create_directory(images, error);
+        if (IsFolder(images))
+            return images;
+    }
 
     const std::string pictures = GetUserPicturesFolder();
     if (pictures.empty())

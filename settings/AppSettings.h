@@ -10,8 +10,9 @@ public:
     // Defaults, with the capture folder "Images" beside the program created on disk.
     CAppSettings();
     // The same with the program folder given (no trailing "/"). When "Images" cannot be
-    // created there (a read-only installation), the capture folder is "Talwick" in the
-    // user's pictures folder, created too.
+    // created there (a read-only folder), or the folder is an installed program's (it holds
+    // "talwick.installed"), the capture folder is "Talwick" in the user's pictures folder,
+    // created too.
     explicit CAppSettings(const std::string& appFolder);
 
     // Reads "config.xml". 1 when it was a valid document, else 0 with nothing changed.

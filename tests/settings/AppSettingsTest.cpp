@@ -237,6 +237,22 @@ TEST_F(AppSettingsTest, AReadOnlyProgramFolderFallsBackToThePicturesFolder)
     EXPECT_EQ(CAppSettings(unwritable).folder, unwritable + "/Images");
 }
 
+// An installed program's folder is shared and owned by the package manager: even where the
+// user could write to it, the capture folder goes to the pictures folder.
+TEST_F(AppSettingsTest, AnInstalledProgramFolderIsNeverWritten)
+{
+    const CScopedEnvironment home("HOME", m_work.File("home"));
+    const CScopedEnvironment config("XDG_CONFIG_HOME", m_work.File("config"));
+    const std::string program = m_work.File("program");
+    fs::create_directory(program);
+    WriteWholeFile(program + "/talwick.installed", "");
+
+    EXPECT_EQ(CAppSettings(program).folder, m_work.File("home") + "/Pictures/Talwick");
+    EXPECT_FALSE(fs::exists(program + "/Images"));
+    fs::remove(program + "/talwick.installed");
+    EXPECT_EQ(CAppSettings(program).folder, program + "/Images");
+}
+
 TEST_F(AppSettingsTest, TheDefaultFolderIsBesideTheProgram)
 {
     const CAppSettings settings;
