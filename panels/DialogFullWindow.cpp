@@ -23,9 +23,14 @@ bool CDialogFullWindow::OnInitDialog()
 
 bool CDialogFullWindow::PreTranslateMessage(const QKeyEvent& key, int nCtrlId)
 {
-    if (key.key() != Qt::Key_Escape)
-        return CDialogBase::PreTranslateMessage(key, nCtrlId);
     CMainWindowLink* pMain = GetMainWindow();
+    if (key.key() != Qt::Key_Escape) {
+        // After a click on the picture this window has the keys; the bar's shortcuts still
+        // work from here.
+        if (pMain && pMain->m_pFullBar && pMain->m_pFullBar->PostShortcutCommand(key))
+            return true;
+        return CDialogBase::PreTranslateMessage(key, nCtrlId);
+    }
     if (pMain && pMain->m_pFullBar)
         QMetaObject::invokeMethod(pMain->m_pFullBar.data(), &QWidget::close, Qt::QueuedConnection);
     if (pMain)

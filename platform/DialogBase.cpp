@@ -2,10 +2,12 @@
 
 #include "DialogControlFactory.h"
 #include "DialogKeyFilter.h"
+#include "KeyboardShortcuts.h"
 #include "ReadableFont.h"
 #include "Resource.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -207,6 +209,19 @@ bool CDialogBase::PreTranslateMessage(const QKeyEvent& key, int /*nCtrlId*/)
     default:
         return false;
     }
+}
+
+bool CDialogBase::PostShortcutCommand(const QKeyEvent& key)
+{
+    if (const QWidget* pFocus = QApplication::focusWidget(); pFocus && pFocus->testAttribute(Qt::WA_InputMethodEnabled))
+        return false;
+    const int nId = FindShortcutControl(m_nTemplateId, key.key(), key.modifiers());
+    const QWidget* pControl = nId != 0 ? GetDlgItem(nId) : nullptr;
+    // A hidden control, or one in a hidden panel, is out of reach, as it is for the mouse.
+    if (!pControl || !pControl->isVisible() || !pControl->isEnabled())
+        return false;
+    PostCommand(nId);
+    return true;
 }
 
 bool CDialogBase::OnInitDialog()

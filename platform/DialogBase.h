@@ -70,6 +70,10 @@ public:
     // dialog, 0 when the key goes elsewhere (the dialog itself, a child dialog's control).
     // Returning true consumes the key. The base consumes Escape and Enter.
     virtual bool PreTranslateMessage(const QKeyEvent& key, int nCtrlId);
+    // The key's keyboard shortcut (res/KeyboardShortcuts) in this dialog: posts the command
+    // of its control when that control is shown and enabled, and then returns true. Keys
+    // typed into a text field are nobody's shortcut.
+    bool PostShortcutCommand(const QKeyEvent& key);
 
 protected:
     // Called once the controls exist. Returning true gives the first control that takes

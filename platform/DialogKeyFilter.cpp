@@ -48,7 +48,7 @@ bool CDialogKeyFilter::PreTranslate(QWidget* pTarget, const QKeyEvent& key)
         if (auto* pDialog = qobject_cast<CDialogBase*>(pWidget)) {
             const int nId = GetDlgCtrlID(pControl);
             const bool bOwnControl = nId != 0 && pDialog->GetDlgItem(nId) == pControl;
-            if (pDialog->PreTranslateMessage(key, bOwnControl ? nId : 0))
+            if (pDialog->PreTranslateMessage(key, bOwnControl ? nId : 0) || pDialog->PostShortcutCommand(key))
                 return true;
         } else if (pWidget->isWindow()) {
             break;

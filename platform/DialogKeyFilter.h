@@ -8,8 +8,9 @@ class QWidget;
 
 // Shows every key press addressed to a dialog of ours, or to anything inside one, to the
 // dialogs' PreTranslateMessage before the addressed widget sees it: first the dialog
-// nearest to the widget, then the dialogs around it, until one consumes the key. A window
-// that is not a dialog of ours (a popup menu, a file picker) ends the walk.
+// nearest to the widget, then the dialogs around it, until one consumes the key. A key a
+// dialog leaves alone runs that dialog's keyboard shortcut, when it is one. A window that
+// is not a dialog of ours (a popup menu, a file picker) ends the walk.
 class CDialogKeyFilter : public QObject
 {
 public:

@@ -1,16 +1,21 @@
 #include "SkinLibrary.h"
 
 #include "DialogBase.h"
+#include "DialogControlFactory.h"
+#include "KeyboardShortcuts.h"
 #include "Menu.h"
+#include "ReadableFont.h"
 #include "SkinButtonPainter.h"
 #include "SkinFile.h"
 #include "SkinStyleSheet.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QToolTip>
 
 #include <memory>
 
@@ -49,12 +54,26 @@ CDialogBase* OwnerDialog(QWidget* pOwner)
     return nullptr;
 }
 
+// A button's tooltip: its name and the keys that press it, "Zoom In (+, =)".
+void SetButtonToolTip(QWidget* pControl)
+{
+    if (!qobject_cast<QAbstractButton*>(pControl))
+        return;
+    const CDialogBase* pDialog = OwnerDialog(pControl);
+    const QString strKeys = pDialog ? ShortcutKeyNames(pDialog->GetTemplateId(), GetDlgCtrlID(pControl)) : QString();
+    const QString strName = pControl->accessibleName();
+    pControl->setToolTip(strKeys.isEmpty() ? strName : QStringLiteral("%1 (%2)").arg(strName, strKeys));
+}
+
 } // namespace
 
 bool SkinInitialize()
 {
     if (!g_pSkin)
         g_pSkin = std::make_unique<SkinState>();
+    // Tooltips name the buttons and their keys: in print our users can read.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QToolTip::setFont(ReadableFont(QToolTip::font()));
     return true;
 }
 
@@ -79,6 +98,8 @@ bool SkinApplyToDialog(QWidget* pDialog, const QString& strSection)
 
 bool SkinApplyToControl(QWidget* pControl, const QString& strSkin, const QString& strSection)
 {
+    // Buttons that show no text of their own are named by their template.
+    SetButtonToolTip(pControl);
     if (!pControl || !g_pSkin || !g_pSkin->file.FindSection(strSection))
         return false;
     const CSkinLook* pLook = g_pSkin->file.FindControl(strSkin);
@@ -103,6 +124,7 @@ bool SkinSetControlText(QWidget* pControl, const QString& strText)
     else if (!pControl)
         return false;
     pControl->setAccessibleName(strText);
+    SetButtonToolTip(pControl);
     return true;
 }
 

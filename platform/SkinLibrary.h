@@ -30,7 +30,9 @@ bool SkinApplyToDialog(QWidget* pDialog, const QString& strSection);
 // A control drawn with a control look; applying another name swaps the look at once.
 // The section must exist in the skin too.
 bool SkinApplyToControl(QWidget* pControl, const QString& strSkin, const QString& strSection);
-// The text shown with the control (and its accessible name).
+// The text shown with the control and its accessible name; a button's tooltip gives the
+// text with the keys that press it. (Applying a look gives a button without text its
+// tooltip from the template's name.)
 bool SkinSetControlText(QWidget* pControl, const QString& strText);
 // Ties a menu to its owner window before it is tracked.
 bool SkinAttachMenu(QWidget* pOwner, CMenu* pMenu);

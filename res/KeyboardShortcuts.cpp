@@ -1,0 +1,91 @@
+#include "KeyboardShortcuts.h"
+
+#include "Resource.h"
+
+#include <QStringList>
+
+namespace {
+
+constexpr auto T = ShortcutRoute::Table;
+constexpr auto D = ShortcutRoute::Dialog;
+
+// Letters and signs that never collide with the keys the windows already give a meaning:
+// Escape and Enter (swallowed), the arrows (3D offsets, moving in the media list), Space
+// (presses the focused button), Delete, F5, Ctrl+A/C/X (media list), Ctrl+1/2/3 and F1.
+// A function has the same key on every surface it appears on.
+constexpr KeyboardShortcut kShortcuts[] = {
+    // 2D panel.
+    {IDD_DIALOG2D, 1034, Qt::Key_Plus, false, "+", T},
+    {IDD_DIALOG2D, 1034, Qt::Key_Equal, false, "=", T},
+    {IDD_DIALOG2D, 1035, Qt::Key_Minus, false, "-", T},
+    {IDD_DIALOG2D, 1036, Qt::Key_0, false, "0", T},
+    {IDD_DIALOG2D, 1071, Qt::Key_C, false, "C", T},
+    {IDD_DIALOG2D, 1072, Qt::Key_I, false, "I", T},
+    {IDD_DIALOG2D, 1037, Qt::Key_F, false, "F", T},
+    {IDD_DIALOG2D, 1032, Qt::Key_S, false, "S", T},
+    {IDD_DIALOG2D, 1000, Qt::Key_F11, false, "F11", T},
+    {IDD_DIALOG2D, 1031, Qt::Key_D, false, "D", T},
+
+    // 3D panel. The panel itself moves the right eye with the arrows.
+    {IDD_DIALOG3D, 1041, Qt::Key_Plus, false, "+", T},
+    {IDD_DIALOG3D, 1041, Qt::Key_Equal, false, "=", T},
+    {IDD_DIALOG3D, 1040, Qt::Key_Minus, false, "-", T},
+    {IDD_DIALOG3D, 1042, Qt::Key_0, false, "0", T},
+    {IDD_DIALOG3D, 1038, Qt::Key_S, false, "S", T},
+    {IDD_DIALOG3D, 1048, Qt::Key_R, false, "R", T},
+    {IDD_DIALOG3D, 1032, Qt::Key_F11, false, "F11", T},
+    {IDD_DIALOG3D, 1031, Qt::Key_D, false, "D", T},
+    {IDD_DIALOG3D, 1047, Qt::Key_3, false, "3", T},
+    {IDD_DIALOG3D, 1049, Qt::Key_E, false, "E", T},
+    {IDD_DIALOG3D, 1033, Qt::Key_Up, false, "Up arrow", D},
+    {IDD_DIALOG3D, 1036, Qt::Key_Down, false, "Down arrow", D},
+    {IDD_DIALOG3D, 1035, Qt::Key_Left, false, "Left arrow", D},
+    {IDD_DIALOG3D, 1034, Qt::Key_Right, false, "Right arrow", D},
+    {IDD_DIALOG3D, 1050, Qt::Key_5, false, "5", T},
+
+    // Full-screen bar. Escape is the bar's own way out.
+    {IDD_DIALOGFULLCONTRAL, 1000, Qt::Key_Escape, false, "Esc", D},
+    {IDD_DIALOGFULLCONTRAL, 1000, Qt::Key_F11, false, "F11", T},
+    {IDD_DIALOGFULLCONTRAL, 1035, Qt::Key_C, false, "C", T},
+    {IDD_DIALOGFULLCONTRAL, 1032, Qt::Key_Plus, false, "+", T},
+    {IDD_DIALOGFULLCONTRAL, 1032, Qt::Key_Equal, false, "=", T},
+    {IDD_DIALOGFULLCONTRAL, 1034, Qt::Key_Minus, false, "-", T},
+    {IDD_DIALOGFULLCONTRAL, 1030, Qt::Key_S, false, "S", T},
+    {IDD_DIALOGFULLCONTRAL, 1033, Qt::Key_F, false, "F", T},
+    {IDD_DIALOGFULLCONTRAL, 1031, Qt::Key_R, false, "R", T},
+
+    // Main window: the mode buttons, whose keys the window handles itself.
+    {IDD_ORVANTA_DIALOG, 1026, Qt::Key_1, true, "Ctrl+1", D},
+    {IDD_ORVANTA_DIALOG, 1027, Qt::Key_2, true, "Ctrl+2", D},
+    {IDD_ORVANTA_DIALOG, 1028, Qt::Key_3, true, "Ctrl+3", D},
+};
+
+} // namespace
+
+std::span<const KeyboardShortcut> GetKeyboardShortcuts()
+{
+    return kShortcuts;
+}
+
+int FindShortcutControl(int nTemplateId, int nKey, Qt::KeyboardModifiers modifiers)
+{
+    if (modifiers & (Qt::AltModifier | Qt::MetaModifier))
+        return 0;
+    const bool bCtrl = modifiers & Qt::ControlModifier;
+    for (const KeyboardShortcut& shortcut : kShortcuts) {
+        if (shortcut.nTemplateId == nTemplateId && shortcut.nKey == nKey && shortcut.bCtrl == bCtrl
+            && shortcut.route == ShortcutRoute::Table)
+            return shortcut.nControlId;
+    }
+    return 0;
+}
+
+QString ShortcutKeyNames(int nTemplateId, int nControlId)
+{
+    QStringList names;
+    for (const KeyboardShortcut& shortcut : kShortcuts) {
+        if (shortcut.nTemplateId == nTemplateId && shortcut.nControlId == nControlId)
+            names.append(QString::fromLatin1(shortcut.pszName));
+    }
+    return names.join(QStringLiteral(", "));
+}

@@ -1,0 +1,129 @@
+// Keyboard shortcuts in the real main window: a panel's keys work wherever the focus is in
+// the window (the media list too), only on the panel that is shown and only for buttons
+// that are shown and enabled; every button names its keys in its tooltip.
+
+#include "MainWindowFixture.h"
+
+#include "DialogFullContral.h"
+#include "DialogFullWindow.h"
+#include "MainWindowControls.h"
+#include "Resource.h"
+#include "VirtualDevices.h"
+
+#include <QLabel>
+#include <QTest>
+
+#include <chrono>
+#include <cmath>
+
+namespace {
+
+TEST_F(MainWindowTest, PanelKeysWorkFromTheMediaList)
+{
+    Start();
+    ASSERT_TRUE(WaitForFrame());
+    QWidget* pList = Control(IDC_FILELIST);
+    pList->setFocus();
+
+    Press(Qt::Key_Plus, Qt::ShiftModifier, pList);
+    ASSERT_TRUE(WaitFor([&] { return std::abs(m_pDlg->m_engine.GetZoom() - 1.25) < 1e-9; }, 3000));
+    EXPECT_EQ(m_pDlg->m_p2DPanel->GetDlgItemText(1061), "x1.250000");
+    Press(Qt::Key_Minus, Qt::NoModifier, pList);
+    ASSERT_TRUE(WaitFor([&] { return std::abs(m_pDlg->m_engine.GetZoom() - 1.0) < 1e-9; }, 3000));
+
+    Press(Qt::Key_F, Qt::NoModifier, pList);
+    ASSERT_TRUE(WaitFor([&] { return m_pDlg->m_bLive == 0; }, 3000)) << "F freezes";
+    Press(Qt::Key_F, Qt::NoModifier, pList);
+    ASSERT_TRUE(WaitFor([&] { return m_pDlg->m_bLive == 1; }, 3000));
+    EXPECT_TRUE(m_pDlg->m_commands.empty()) << "the main window runs none of them itself";
+}
+
+TEST_F(MainWindowTest, HiddenAndDisabledButtonsIgnoreTheirKeys)
+{
+    PlugStereoCamera(kStereoCameraPath, true);
+    Start();
+    ASSERT_TRUE(WaitForFrame());
+    CDialog2D& panel = *m_pDlg->m_p2DPanel;
+    QWidget* pZoomIn = panel.GetDlgItem(1034);
+
+    // "0" is the hidden zoom reset's key; "I" the hidden invert's.
+    m_pDlg->m_engine.ZoomIn();
+    for (const Qt::Key key : {Qt::Key_0, Qt::Key_I})
+        Press(key, Qt::NoModifier, pZoomIn);
+    ProcessEventsFor(200);
+    EXPECT_NEAR(m_pDlg->m_engine.GetZoom(), 1.25, 1e-9);
+
+    panel.EnableControls(false);
+    Press(Qt::Key_Plus, Qt::NoModifier, Control(IDC_FILELIST));
+    Press(Qt::Key_Plus, Qt::NoModifier, pZoomIn);
+    ProcessEventsFor(200);
+    EXPECT_NEAR(m_pDlg->m_engine.GetZoom(), 1.25, 1e-9);
+
+    // In 3D mode the hidden 2D panel does not react; the 3D panel's own zoom does.
+    panel.EnableControls(true);
+    Press(Qt::Key_2, Qt::ControlModifier);
+    ASSERT_TRUE(WaitFor([&] { return m_pDlg->m_p3DPanel->isVisible() && Is3DReady(); }));
+    const double dZoom = m_pDlg->m_engine.GetZoom();
+    Press(Qt::Key_Equal, Qt::NoModifier, Control(IDC_FILELIST));
+    ASSERT_TRUE(WaitFor([&] { return m_pDlg->m_engine.GetZoom() > dZoom; }, 3000));
+    EXPECT_EQ(m_pDlg->m_p2DPanel->GetDlgItemText(1061), panel.GetDlgItemText(1061)) << "2D label untouched";
+}
+
+// F11 from the media list enters full screen; the bar, built by its own code, names its keys
+// and takes them, except for its record button, which is never shown.
+TEST_F(MainWindowTest, TheFullScreenBarTakesItsKeys)
+{
+    Start();
+    ASSERT_TRUE(WaitForFrame());
+    Press(Qt::Key_F11, Qt::NoModifier, Control(IDC_FILELIST));
+    ASSERT_TRUE(WaitFor([&] { return m_pDlg->m_pFullBar && m_pDlg->m_pFullWindow; }, 3000));
+    CDialogFullContral& bar = *m_pDlg->m_pFullBar;
+    // The desktop under test is idle for long: the bar must not fade while the keys are pressed.
+    bar.SetIdleSource([] { return std::chrono::milliseconds(0); });
+
+    EXPECT_EQ(bar.GetDlgItem(CDialogFullContral::IDC_ZOOMIN)->toolTip(), "Zoom In (+, =)");
+    EXPECT_EQ(bar.GetDlgItem(CDialogFullContral::IDC_EXIT)->toolTip(), "EXIT (Esc, F11)");
+    EXPECT_EQ(bar.GetDlgItem(CDialogFullContral::IDC_CAPTURE)->accessibleName(), "Capture");
+
+    QWidget* pFreeze = bar.GetDlgItem(CDialogFullContral::IDC_FREEZE);
+    Press(Qt::Key_Plus, Qt::NoModifier, pFreeze);
+    ASSERT_TRUE(WaitFor([&] { return std::abs(m_pDlg->m_engine.GetZoom() - 1.25) < 1e-9; }, 3000));
+    Press(Qt::Key_R, Qt::NoModifier, pFreeze);
+    ProcessEventsFor(200);
+    EXPECT_FALSE(bar.IsRecording());
+    // After a click on the picture the full window has the keys; they still reach the bar.
+    Press(Qt::Key_Minus, Qt::NoModifier, m_pDlg->m_pFullWindow);
+    ASSERT_TRUE(WaitFor([&] { return std::abs(m_pDlg->m_engine.GetZoom() - 1.0) < 1e-9; }, 3000));
+
+    Press(Qt::Key_F11, Qt::NoModifier, pFreeze);
+    EXPECT_TRUE(WaitFor([&] { return !m_pDlg->m_pFullBar && !m_pDlg->m_pFullWindow; }, 5000));
+}
+
+TEST_F(MainWindowTest, ButtonsAreNamedWithTheirKeys)
+{
+    Start();
+    const struct
+    {
+        const CDialogBase* pDialog;
+        int nId;
+        const char* pszName;
+        const char* pszToolTip;
+    } kCases[] = {
+        {m_pDlg->m_p2DPanel.get(), 1034, "Zoom In", "Zoom In (+, =)"},
+        {m_pDlg->m_p2DPanel.get(), 1037, "Freeze", "Freeze (F)"},
+        {m_pDlg->m_p2DPanel.get(), 1000, "Full Screen", "Full Screen (F11)"},
+        {m_pDlg->m_p3DPanel.get(), 1048, "Freeze", "Freeze (R)"},
+        {m_pDlg->m_p3DPanel.get(), 1033, "Up", "Up (Up arrow)"},
+        {m_pDlg->m_p3DPanel.get(), 1045, "Mode", "Mode"},
+        {m_pDlg.get(), 1027, "3D", "3D (Ctrl+2)"},
+        {m_pDlg.get(), 1057, "Browse", "Browse"},
+    };
+    for (const auto& c : kCases) {
+        const QWidget* pButton = c.pDialog->GetDlgItem(c.nId);
+        ASSERT_NE(pButton, nullptr) << c.nId;
+        EXPECT_EQ(pButton->accessibleName(), c.pszName) << c.nId;
+        EXPECT_EQ(pButton->toolTip(), c.pszToolTip) << c.nId;
+    }
+}
+
+} // namespace
