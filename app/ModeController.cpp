@@ -108,7 +108,7 @@ bool COrvantaDlg::StartPreview(int nIndex)
         return false;
     m_engine.SetEventWindow(this);
     m_nPlacementMode = 0;
-    m_engine.PlaceVideoWindow(m_picture, 0);
+    m_engine.PlaceVideoWindow(VideoHost(), 0);
     if (m_engine.Run() < 0) {
         // A camera that is listed but cannot be opened would report itself lost at once and
         // be restarted again and again: it ends here, like a camera that cannot be selected.
@@ -135,7 +135,7 @@ int COrvantaDlg::Start2DOperation()
     if (m_p3DPanel->IsStereoCamera(m_engine.GetCurrentVideoDevice())) {
         m_p3DPanel->EnableStereo(false);
         m_nPlacementMode = 0;
-        m_engine.PlaceVideoWindow(m_picture, 0);
+        m_engine.PlaceVideoWindow(VideoHost(), 0);
         m_p2DPanel->show();
         m_p2DPanel->EnableControls(true);
     }
@@ -171,7 +171,7 @@ int COrvantaDlg::Start3DOperation()
     int nOutputMode = 0;
     m_p3DPanel->SyncStereoMode(&nOutputMode, nullptr);
     m_nPlacementMode = nOutputMode == 2 ? 2 : 0;
-    m_engine.PlaceVideoWindow(m_picture, m_nPlacementMode);
+    m_engine.PlaceVideoWindow(VideoHost(), m_nPlacementMode);
 
     m_p3DPanel->UpdateStatusText();
     return 1;

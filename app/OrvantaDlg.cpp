@@ -275,7 +275,7 @@ void COrvantaDlg::Layout()
     if (m_pWebPanel)
         m_pWebPanel->setGeometry(80, 15, W - 75, H - 15);
     m_picture->setGeometry(90, 25, W - 315, H - 135);
-    m_engine.PlaceVideoWindow(m_picture, m_nPlacementMode);
+    m_engine.PlaceVideoWindow(VideoHost(), m_nPlacementMode);
     // The panels reach 10 pixels below the client area.
     m_p2DPanel->setGeometry(80, H - 90, W - 295, 100);
     m_p3DPanel->setGeometry(80, H - 90, W - 295, 100);
@@ -287,7 +287,16 @@ void COrvantaDlg::moveEvent(QMoveEvent* pEvent)
     CDialogBase::moveEvent(pEvent);
     // Native-size video must stay on an odd screen column wherever the window goes.
     if (IsCreated() && m_bLayoutReady && m_nPlacementMode == 2)
-        m_engine.PlaceVideoWindow(m_picture, 2);
+        m_engine.PlaceVideoWindow(VideoHost(), 2);
+}
+
+QWidget* COrvantaDlg::VideoHost() const
+{
+    // A layout or a restarted preview during full screen must not pull the video out from
+    // under the full window.
+    if (m_bFullScreen && m_pFullWindow)
+        return m_pFullWindow;
+    return m_picture;
 }
 
 void COrvantaDlg::OnTimer(int nIdEvent)
@@ -317,6 +326,7 @@ void COrvantaDlg::ListCaptureFolder(const std::string& folder)
 
 bool COrvantaDlg::SetFullScreen(bool bOn)
 {
+    m_bFullScreen = bOn ? 1 : 0;
     if (!bOn) {
         m_engine.PlaceVideoWindow(m_picture, m_nPlacementMode);
         // The keys come back here, as they would when the active window closes.

@@ -109,11 +109,14 @@ private:
     void OnStartupWaitOver();
     void OnListContextMenu(const QPoint& position);
     void ShowAboutBox();
+    // Where the video belongs: the full window while full screen is on, else the picture.
+    QWidget* VideoHost() const;
 
     int m_nMode = 0;
     int m_bLayoutReady = 0;
     int m_nTimerId = 0;
     int m_bSwitchingMode = 0;
+    int m_bFullScreen = 0;
     QIcon m_hIcon;
     std::unique_ptr<CDeviceArrivalWatch> m_pDeviceWatch;
     // The thumbnails of the capture folder and the file commands on them, over m_fileList

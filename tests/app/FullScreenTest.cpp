@@ -10,6 +10,7 @@
 #include "MediaLibrary.h"
 #include "SkinLibrary.h"
 #include "VideoWindow.h"
+#include "VirtualDeviceNames.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -89,17 +90,23 @@ protected:
         pButton->click();
     }
 
-    // True once the video window, shown inside pHost, paints a frame after this call.
+    // True once the video window, shown inside pHost, paints a frame after this call. The
+    // video window is made anew with every pipeline: the current one is followed.
     bool WaitForFrameIn(QWidget* pHost)
     {
-        CVideoWindow* pVideo = Video();
-        if (!pVideo)
-            return false;
         int nPainted = 0;
-        const QMetaObject::Connection connection =
-            QObject::connect(pVideo, &CVideoWindow::FramePainted, [&nPainted] { ++nPainted; });
-        const bool bPainted = WaitFor(
-            [&] { return nPainted > 0 && pVideo->parentWidget() == pHost && pVideo->isVisible(); });
+        QMetaObject::Connection connection;
+        QPointer<CVideoWindow> pVideo;
+        const bool bPainted = WaitFor([&] {
+            if (!pVideo || Video() != pVideo) {
+                QObject::disconnect(connection);
+                nPainted = 0;
+                pVideo = Video();
+                if (pVideo)
+                    connection = QObject::connect(pVideo, &CVideoWindow::FramePainted, [&nPainted] { ++nPainted; });
+            }
+            return nPainted > 0 && pVideo->parentWidget() == pHost && pVideo->isVisible();
+        });
         QObject::disconnect(connection);
         return bPainted;
     }
@@ -165,6 +172,29 @@ TEST_F(FullScreenTest, WindowCoversTheScreenBarSitsLowAndTheVideoMovesInAndBack)
     EXPECT_TRUE(WaitFor([this] { return QApplication::activeWindow() == m_pDlg.get(); }));
     EXPECT_TRUE(m_pDlg->m_picture->geometry().contains(Video()->geometry().translated(m_pDlg->m_picture->pos())));
     EXPECT_TRUE(ScreenShowsPage());
+}
+
+TEST_F(FullScreenTest, LayoutAndARestartedCameraKeepTheVideoInTheFullWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithFrame());
+    ASSERT_NO_FATAL_FAILURE(Enter());
+    ASSERT_TRUE(WaitForFrameIn(m_pDlg->m_pFullWindow));
+
+    // The main window laid out again (a resize, or the web views made late in start-up).
+    m_pDlg->resize(m_pDlg->size() - QSize(40, 30));
+    ASSERT_TRUE(WaitFor([this] { return m_pDlg->m_picture->width() == m_pDlg->width() - 315; }));
+    ASSERT_TRUE(WaitForFrameIn(m_pDlg->m_pFullWindow));
+
+    // The camera pulled out and plugged in again restarts the preview.
+    const QPointer<CVideoWindow> pBefore = Video();
+    PlugCamera(kDocumentCameraPath, false);
+    ASSERT_TRUE(WaitFor([&] { return !pBefore; }));
+    PlugCamera(kDocumentCameraPath, true);
+    ASSERT_TRUE(WaitForFrameIn(m_pDlg->m_pFullWindow));
+
+    Click(Bar(), CDialogFullContral::IDC_EXIT);
+    ASSERT_TRUE(WaitFor([this] { return BothWindowsGone(); }));
+    EXPECT_TRUE(WaitForFrameIn(m_pDlg->m_picture));
 }
 
 TEST_F(FullScreenTest, BarFadesAfterSixIdleSecondsAndReturnsHalfTransparent)
