@@ -1,0 +1,167 @@
+// The live picture as the user sees it: magnified, in black and white, inverted and in
+// colour again; frozen and saved as a snapshot; full screen and back.
+
+#include "Dialog2D.h"
+#include "EndToEndTest.h"
+#include "MainWindowControls.h"
+#include "PictureChecks.h"
+#include "VideoWindow.h"
+
+#include <QApplication>
+#include <QScreen>
+
+#include <string>
+
+namespace {
+
+std::string Describe(const QImage& picture)
+{
+    const CPictureShares shares = MeasureShares(picture);
+    return "black " + std::to_string(shares.dBlack) + ", white " + std::to_string(shares.dWhite) + ", neutral "
+        + std::to_string(shares.dNeutral) + ", warm " + std::to_string(shares.dWarm) + ", desk "
+        + std::to_string(shares.dDesk);
+}
+
+// The shown window of ours made from that template, or nullptr.
+CDialogBase* ShownWindow(int nTemplateId)
+{
+    for (QWidget* pWidget : QApplication::topLevelWidgets()) {
+        auto* pDialog = qobject_cast<CDialogBase*>(pWidget);
+        if (pDialog && pDialog->GetTemplateId() == nTemplateId && pDialog->IsCreated() && pDialog->isVisible())
+            return pDialog;
+    }
+    return nullptr;
+}
+
+constexpr int kFullWindowTemplate = 135;
+constexpr int kFullBarTemplate = 142;
+
+TEST_F(EndToEndTest, ZoomAndTheContrastCycleChangeThePaintedPicture)
+{
+    Run([&] {
+        ASSERT_TRUE(WaitForFrame()) << "the live picture appears";
+        ASSERT_TRUE(Is2DReady());
+        bool bShown = false;
+        const QImage colour = WaitForPicture(IsColour, bShown);
+        ASSERT_TRUE(bShown) << Describe(colour);
+
+        EXPECT_GE(MeasureShares(colour).dDesk, 0.1) << "the desk shows beside the page";
+        Click(Control2D(CDialog2D::IDC_ZOOMIN));
+        Click(Control2D(CDialog2D::IDC_ZOOMIN));
+        EXPECT_EQ(Dlg().m_p2DPanel->GetDlgItemText(CDialog2D::IDC_ZOOMLABEL).toStdString(), "x1.500000");
+        EXPECT_DOUBLE_EQ(Dlg().m_engine.GetZoom(), 1.5);
+        // Magnified about the centre, the page fills the picture and the desk leaves it.
+        const QImage magnified = WaitForPicture(
+            [](const QImage& picture) { return IsColour(picture) && MeasureShares(picture).dDesk < 0.02; }, bShown);
+        EXPECT_TRUE(bShown) << "magnified: " << Describe(magnified);
+
+        Click(Control2D(CDialog2D::IDC_CONTRAST));
+        const QImage blackWhite = WaitForPicture(IsBlackAndWhite, bShown);
+        ASSERT_TRUE(bShown) << "black and white only: " << Describe(blackWhite);
+
+        Click(Control2D(CDialog2D::IDC_CONTRAST));
+        const QImage inverted = WaitForPicture(
+            [&](const QImage& picture) {
+                return IsBlackAndWhite(picture) && NegativeAgreement(blackWhite, picture) >= 0.9;
+            },
+            bShown);
+        EXPECT_TRUE(bShown) << "the negative of the black-and-white picture: " << Describe(inverted) << ", agreement "
+                            << NegativeAgreement(blackWhite, inverted);
+
+        Click(Control2D(CDialog2D::IDC_CONTRAST));
+        const QImage colourAgain = WaitForPicture(IsColour, bShown);
+        EXPECT_TRUE(bShown) << "colour again: " << Describe(colourAgain);
+        EXPECT_DOUBLE_EQ(Dlg().m_engine.GetZoom(), 1.5) << "the cycle leaves the magnification";
+        EXPECT_EQ(Dlg().m_p2DPanel->GetDlgItemText(CDialog2D::IDC_ZOOMLABEL).toStdString(), "x1.500000");
+    });
+}
+
+TEST_F(EndToEndTest, TheFrozenPictureIsWhatTheSnapshotSaves)
+{
+    Run([&] {
+        ASSERT_TRUE(WaitForFrame());
+        // Live, the camera's reading line moves down the page.
+        const QImage first = GrabPicture();
+        bool bMoving = false;
+        WaitForPicture([&](const QImage& picture) { return picture != first; }, bMoving);
+        EXPECT_TRUE(bMoving) << "the live picture changes";
+
+        Click(Control2D(CDialog2D::IDC_FREEZE));
+        EXPECT_EQ(Dlg().m_bLive, 0);
+        // A frame already on its way when the button was pressed may still arrive.
+        QImage frozen;
+        ASSERT_TRUE(WaitFor([&] {
+            const QImage before = GrabPicture();
+            ProcessEventsFor(300);
+            frozen = GrabPicture();
+            return !frozen.isNull() && frozen == before;
+        })) << "the picture stops";
+        ProcessEventsFor(1000);
+        EXPECT_EQ(GrabPicture(), frozen) << "the picture does not change while frozen";
+
+        Click(Control2D(CDialog2D::IDC_CAPTURE));
+        const QStringList shots = FilesIn(m_captureFolder, ".jpg");
+        ASSERT_EQ(shots.size(), 1);
+        const QImage saved(m_captureFolder + "/" + shots[0]);
+        ASSERT_FALSE(saved.isNull()) << "a JPEG file";
+        int nWidth = 0, nHeight = 0;
+        std::int32_t nFrameTime = 0;
+        Dlg().m_engine.GetCaptureFormat(nWidth, nHeight, nFrameTime);
+        EXPECT_EQ(saved.size(), QSize(nWidth, nHeight)) << "the camera's whole frame";
+        EXPECT_LT(MeanDifference(saved, frozen), 6.0) << "the saved picture is the frozen one";
+        const double dLine = ReadingLinePosition(frozen);
+        ASSERT_GE(dLine, 0.0);
+        EXPECT_NEAR(ReadingLinePosition(saved), dLine, 0.02) << "the same moment, upright";
+        EXPECT_EQ(GrabPicture(), frozen) << "still frozen after the snapshot";
+        ASSERT_TRUE(WaitForListing(1));
+        EXPECT_EQ(ListedNames(), shots);
+
+        Click(Control2D(CDialog2D::IDC_FREEZE));
+        EXPECT_EQ(Dlg().m_bLive, 1);
+        bool bLiveAgain = false;
+        WaitForPicture([&](const QImage& picture) { return picture != frozen; }, bLiveAgain);
+        EXPECT_TRUE(bLiveAgain);
+    });
+}
+
+TEST_F(EndToEndTest, FullScreenAndBackWithEscape)
+{
+    Run([&] {
+        ASSERT_TRUE(WaitForFrame());
+        // Once the start is over: the web views made late in it lay the window out again,
+        // which puts the picture back into the picture area wherever it was.
+        ASSERT_TRUE(WaitFor([&] { return Dlg().m_pWebPanel != nullptr; }));
+        QWidget* pPicture = Control(IDC_PICTURE);
+
+        Click(Control2D(CDialog2D::IDC_FULLSCREEN));
+        CDialogBase* pFullWindow = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+            pFullWindow = ShownWindow(kFullWindowTemplate);
+            return pFullWindow && ShownWindow(kFullBarTemplate);
+        })) << "the full-screen window and its bar";
+        const QRect screen = pFullWindow->screen()->geometry();
+        EXPECT_TRUE(pFullWindow->geometry().contains(screen)) << "covers the screen";
+        CVideoWindow* pVideo = Dlg().m_engine.GetVideoWindow();
+        ASSERT_NE(pVideo, nullptr);
+        EXPECT_EQ(pVideo->window(), pFullWindow) << "the picture moved into it";
+        EXPECT_TRUE(WaitForFrame());
+        bool bShown = false;
+        const QImage full = WaitForPicture(IsColour, bShown);
+        EXPECT_TRUE(bShown) << Describe(full);
+        EXPECT_TRUE(full.width() >= screen.width() * 9 / 10 || full.height() >= screen.height() * 9 / 10)
+            << "the picture fills the screen: " << full.width() << " x " << full.height();
+
+        Press(pFullWindow, Qt::Key_Escape);
+        EXPECT_TRUE(WaitFor([] { return !ShownWindow(kFullWindowTemplate) && !ShownWindow(kFullBarTemplate); }))
+            << "Escape closes both windows";
+        pVideo = Dlg().m_engine.GetVideoWindow();
+        ASSERT_NE(pVideo, nullptr);
+        EXPECT_EQ(pVideo->parentWidget(), pPicture) << "the picture is back in the picture area";
+        EXPECT_TRUE(pPicture->rect().contains(pVideo->geometry()));
+        EXPECT_TRUE(WaitForFrame());
+        EXPECT_TRUE(Dlg().isVisible());
+        EXPECT_TRUE(Is2DReady());
+    });
+}
+
+} // namespace
