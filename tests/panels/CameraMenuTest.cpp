@@ -5,9 +5,9 @@
 #include "CaptureEngine.h"
 #include "Dialog2D.h"
 #include "Dialog3D.h"
-#include "MainWindowLink.h"
 #include "Menu.h"
 #include "PopupMenuDriver.h"
+#include "TestMainWindow.h"
 #include "UiTestSupport.h"
 #include "VirtualDevices.h"
 
@@ -23,22 +23,6 @@ namespace {
 constexpr const char* kSecondCameraPath = "virtual:document-camera-2";
 constexpr const char* kSecondCameraName = "Document camera 2 (virtual)";
 constexpr int kDeviceButton = 1031;
-
-class CTestMainWindow : public CMainWindowLink
-{
-public:
-    CTestMainWindow()
-    {
-        m_picture = &m_pictureArea;
-        m_pictureArea.resize(640, 480);
-        SetMainWindow(this);
-    }
-    ~CTestMainWindow() { SetMainWindow(nullptr); }
-    void ListCaptureFolder(const std::string&) override {}
-    bool SetFullScreen(bool) override { return true; }
-
-    QWidget m_pictureArea;
-};
 
 enum class EPanel { Panel2D, Panel3D };
 

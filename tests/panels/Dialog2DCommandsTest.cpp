@@ -4,8 +4,8 @@
 #include "AppSettings.h"
 #include "CaptureEngine.h"
 #include "Dialog2D.h"
-#include "MainWindowLink.h"
 #include "SkinLibrary.h"
+#include "TestMainWindow.h"
 #include "UiTestSupport.h"
 #include "VirtualDevices.h"
 
@@ -20,23 +20,6 @@
 #include <vector>
 
 namespace {
-
-class CTestMainWindow : public CMainWindowLink
-{
-public:
-    CTestMainWindow() { SetMainWindow(this); }
-    ~CTestMainWindow() { SetMainWindow(nullptr); }
-    void ListCaptureFolder(const std::string& folder) override { m_listed.push_back(folder); }
-    bool SetFullScreen(bool bOn) override
-    {
-        m_fullScreenCalls.push_back(bOn);
-        return true;
-    }
-
-    std::vector<bool> m_fullScreenCalls;
-
-    std::vector<std::string> m_listed;
-};
 
 // A panel whose commands can be pressed from the test.
 class CPressablePanel : public CDialog2D

@@ -5,10 +5,10 @@
 #include "AppSettings.h"
 #include "CaptureEngine.h"
 #include "Dialog3D.h"
-#include "MainWindowLink.h"
 #include "MediaProbe.h"
 #include "PopupMenuDriver.h"
 #include "SkinLibrary.h"
+#include "TestMainWindow.h"
 #include "UiTestSupport.h"
 #include "VirtualDevices.h"
 
@@ -25,29 +25,6 @@ namespace {
 constexpr int kZoomButtons[] = {1041, 1042, 1040};
 constexpr int kAllButtons[] = {1030, 1031, 1032, 1047, 1048, 1038, 1041, 1042,
                                1040, 1049, 1033, 1035, 1034, 1036, 1045, 1050};
-
-class CTestMainWindow : public CMainWindowLink
-{
-public:
-    CTestMainWindow()
-    {
-        m_picture = &m_pictureArea;
-        m_pictureArea.resize(640, 480);
-        m_pictureArea.show();
-        SetMainWindow(this);
-    }
-    ~CTestMainWindow() { SetMainWindow(nullptr); }
-    void ListCaptureFolder(const std::string& folder) override { m_listed.push_back(folder); }
-    bool SetFullScreen(bool bOn) override
-    {
-        m_fullScreenCalls.push_back(bOn);
-        return true;
-    }
-
-    std::vector<std::string> m_listed;
-    std::vector<bool> m_fullScreenCalls;
-    QWidget m_pictureArea;
-};
 
 // One frame of the preview, top row first, as rows of BGR bytes.
 struct CFrame
@@ -147,7 +124,7 @@ protected:
 
     CTemporaryWorkingFolder m_workingFolder;
     CAppSettings m_settings;
-    CTestMainWindow m_mainWindow;
+    CTestMainWindow m_mainWindow{true};
     CCaptureEngine m_engine;
     CDialog3D m_panel;
 };

@@ -4,8 +4,8 @@
 #include "AppSettings.h"
 #include "CaptureEngine.h"
 #include "Dialog3D.h"
-#include "MainWindowLink.h"
 #include "SkinLibrary.h"
+#include "TestMainWindow.h"
 #include "UiTestSupport.h"
 #include "VirtualDevices.h"
 
@@ -18,30 +18,6 @@
 namespace {
 
 constexpr int kZoomButtons[] = {1041, 1042, 1040};
-
-// The main window as the panel sees it: a picture area, the placement mode and the listing.
-class CTestMainWindow : public CMainWindowLink
-{
-public:
-    CTestMainWindow()
-    {
-        m_picture = &m_pictureArea;
-        m_pictureArea.resize(640, 480);
-        SetMainWindow(this);
-    }
-    ~CTestMainWindow() { SetMainWindow(nullptr); }
-    // The panel tests have no media library to list.
-    void ListCaptureFolder(const std::string&) override {}
-    bool SetFullScreen(bool bOn) override
-    {
-        m_fullScreenCalls.push_back(bOn);
-        return true;
-    }
-
-    std::vector<bool> m_fullScreenCalls;
-
-    QWidget m_pictureArea;
-};
 
 // A 3D panel that records the commands it is sent.
 class CRecording3D : public CDialog3D
