@@ -3,6 +3,7 @@
 #include "DialogBase.h"
 #include "DialogControlFactory.h"
 #include "KeyboardShortcuts.h"
+#include "SpokenButtonNames.h"
 #include "Menu.h"
 #include "ReadableFont.h"
 #include "SkinButtonPainter.h"
@@ -123,7 +124,9 @@ bool SkinSetControlText(QWidget* pControl, const QString& strText)
         pLabel->setText(strText);
     else if (!pControl)
         return false;
-    pControl->setAccessibleName(strText);
+    const CDialogBase* pDialog = OwnerDialog(pControl);
+    const QString strSpoken = pDialog ? SpokenButtonName(pDialog->GetTemplateId(), GetDlgCtrlID(pControl)) : QString();
+    pControl->setAccessibleName(strSpoken.isEmpty() ? strText : strSpoken);
     SetButtonToolTip(pControl);
     return true;
 }

@@ -112,9 +112,11 @@ TEST_F(MainWindowTest, ButtonsAreNamedWithTheirKeys)
         {m_pDlg->m_p2DPanel.get(), 1034, "Zoom In", "Zoom In (+, =)"},
         {m_pDlg->m_p2DPanel.get(), 1037, "Freeze", "Freeze (F)"},
         {m_pDlg->m_p2DPanel.get(), 1000, "Full Screen", "Full Screen (F11)"},
-        {m_pDlg->m_p3DPanel.get(), 1048, "Freeze", "Freeze (R)"},
+        // Captioned "Freeze", but it records.
+        {m_pDlg->m_p3DPanel.get(), 1048, "Record", "Record (R)"},
         {m_pDlg->m_p3DPanel.get(), 1033, "Up", "Up (Up arrow)"},
-        {m_pDlg->m_p3DPanel.get(), 1045, "Mode", "Mode"},
+        {m_pDlg->m_p3DPanel.get(), 1045, "Camera Settings", "Camera Settings"},
+        {m_pDlg->m_p3DPanel.get(), 1038, "Capture", "Capture (S)"},
         {m_pDlg.get(), 1027, "3D", "3D (Ctrl+2)"},
         {m_pDlg.get(), 1057, "Browse", "Browse"},
     };

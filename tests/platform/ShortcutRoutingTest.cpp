@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -113,10 +114,21 @@ TEST(ShortcutRouting, ToolTipsNameTheButtonAndItsKeys)
     SkinApplyToControl(pUp, "ButtonUp", "Dialog2D");
     EXPECT_EQ(pUp->toolTip(), "Up (Up arrow)");
 
-    // Without a shortcut the tooltip is the text; labels get no tooltip.
-    QWidget* pSheet = panel.GetDlgItem(1045);
-    SkinSetControlText(pSheet, "Mode");
-    EXPECT_EQ(pSheet->toolTip(), "Mode");
+    // Without a shortcut the tooltip is the name; labels get no tooltip.
+    QWidget* pFull = panel.GetDlgItem(1032);
+    SkinSetControlText(pFull, "Full Screen");
+    EXPECT_EQ(pFull->toolTip(), "Full Screen (F11)");
+    QWidget* pFormat = panel.GetDlgItem(1030);
+    SkinSetControlText(pFormat, "Resolution Setting");
+    EXPECT_EQ(pFormat->toolTip(), "Resolution Setting");
+
+    // A caption that does not say what the button does keeps its place on the button, but
+    // screen readers and the tooltip use the button's real name.
+    QWidget* pRecord = panel.GetDlgItem(1048);
+    SkinSetControlText(pRecord, "Freeze");
+    EXPECT_EQ(qobject_cast<QAbstractButton*>(pRecord)->text(), "Freeze");
+    EXPECT_EQ(pRecord->accessibleName(), "Record");
+    EXPECT_EQ(pRecord->toolTip(), "Record (R)");
     QWidget* pClock = panel.GetDlgItem(1052);
     SkinSetControlText(pClock, "00:00:01");
     EXPECT_EQ(pClock->accessibleName(), "00:00:01");
