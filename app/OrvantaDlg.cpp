@@ -326,13 +326,21 @@ void COrvantaDlg::ListCaptureFolder(const std::string& folder)
 
 bool COrvantaDlg::SetFullScreen(bool bOn)
 {
-    m_bFullScreen = bOn ? 1 : 0;
     if (!bOn) {
+        m_bFullScreen = 0;
         m_engine.PlaceVideoWindow(m_picture, m_nPlacementMode);
         // The keys come back here, as they would when the active window closes.
         activateWindow();
         return true;
     }
+    // Already on (a shortcut reached this window), or the pair is still closing: a second
+    // pair would leave the first one over the screen with nothing to close it.
+    if (m_pFullWindow || m_pFullBar) {
+        if (m_bFullScreen && m_pFullBar)
+            m_pFullBar->activateWindow();
+        return true;
+    }
+    m_bFullScreen = 1;
     // Both windows are top-level windows of their own that belong to this one: while this
     // window runs modally, other windows get no input.
     m_pFullWindow = new CDialogFullWindow;

@@ -174,11 +174,19 @@ TEST_F(FullScreenTest, WindowCoversTheScreenBarSitsLowAndTheVideoMovesInAndBack)
     EXPECT_TRUE(ScreenShowsPage());
 }
 
-TEST_F(FullScreenTest, LayoutAndARestartedCameraKeepTheVideoInTheFullWindow)
+TEST_F(FullScreenTest, EnteringAgainLayoutAndARestartedCameraKeepTheVideoInTheFullWindow)
 {
     ASSERT_NO_FATAL_FAILURE(StartWithFrame());
     ASSERT_NO_FATAL_FAILURE(Enter());
     ASSERT_TRUE(WaitForFrameIn(m_pDlg->m_pFullWindow));
+
+    // Asked again while on (a shortcut reaching the main window): the same pair stays.
+    const QPointer<CDialogFullWindow> pFullWindow = m_pDlg->m_pFullWindow;
+    const QPointer<CDialogFullContral> pBar = m_pDlg->m_pFullBar;
+    EXPECT_TRUE(m_pDlg->SetFullScreen(true));
+    ProcessEventsFor(100);
+    EXPECT_EQ(m_pDlg->m_pFullWindow, pFullWindow);
+    EXPECT_EQ(m_pDlg->m_pFullBar, pBar);
 
     // The main window laid out again (a resize, or the web views made late in start-up).
     m_pDlg->resize(m_pDlg->size() - QSize(40, 30));
