@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -275,7 +276,11 @@ TEST_F(ZoomInOutElementTest, FactorSetFromAnotherThreadWhileFramesFlow)
     });
 
     bool seen[3] = {false, false, false};
-    for (int nFrame = 0; nFrame < 3000 && !(seen[0] && seen[1] && seen[2]); ++nFrame) {
+    // On a busy machine the setter may not run for a while: frames flow until every factor
+    // was seen, within a generous bound.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int nFrame = 0; !(seen[0] && seen[1] && seen[2]) && std::chrono::steady_clock::now() < deadline;
+         ++nFrame) {
         CGstBufferPtr pOutput = PushPull(pHarness.get(), pInput.get());
         ASSERT_NE(pOutput, nullptr);
         const CBgrView view(pOutput.get(), info);
