@@ -90,26 +90,8 @@ protected:
         pButton->click();
     }
 
-    // True once the video window, shown inside pHost, paints a frame after this call. The
-    // video window is made anew with every pipeline: the current one is followed.
-    bool WaitForFrameIn(QWidget* pHost)
-    {
-        int nPainted = 0;
-        QMetaObject::Connection connection;
-        QPointer<CVideoWindow> pVideo;
-        const bool bPainted = WaitFor([&] {
-            if (!pVideo || Video() != pVideo) {
-                QObject::disconnect(connection);
-                nPainted = 0;
-                pVideo = Video();
-                if (pVideo)
-                    connection = QObject::connect(pVideo, &CVideoWindow::FramePainted, [&nPainted] { ++nPainted; });
-            }
-            return nPainted > 0 && pVideo->parentWidget() == pHost && pVideo->isVisible();
-        });
-        QObject::disconnect(connection);
-        return bPainted;
-    }
+    // True once the video window, shown inside pHost, paints a frame after this call.
+    bool WaitForFrameIn(QWidget* pHost) { return WaitForVideoFrame(m_pDlg->m_engine, pHost); }
 
     // True when the screen shows the camera's page where the video window lies: the
     // document camera films dark print on light paper.

@@ -3,7 +3,6 @@
 #include "GraphEvents.h"
 #include "VirtualDevices.h"
 
-#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -72,22 +71,7 @@ void MainWindowTest::Start()
 
 bool MainWindowTest::WaitForFrame()
 {
-    int nPainted = 0;
-    QMetaObject::Connection connection;
-    QPointer<CVideoWindow> pWindow;
-    const bool bPainted = WaitFor([&] {
-        // The video window is made anew with every pipeline (perhaps at the address of the
-        // one before): follow the current one.
-        if (!pWindow || m_pDlg->m_engine.GetVideoWindow() != pWindow) {
-            QObject::disconnect(connection);
-            pWindow = m_pDlg->m_engine.GetVideoWindow();
-            if (pWindow)
-                connection = QObject::connect(pWindow, &CVideoWindow::FramePainted, [&nPainted] { ++nPainted; });
-        }
-        return nPainted > 0;
-    });
-    QObject::disconnect(connection);
-    return bPainted;
+    return WaitForVideoFrame(m_pDlg->m_engine);
 }
 
 QString MainWindowTest::CurrentCamera() const

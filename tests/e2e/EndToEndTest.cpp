@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
-#include <QPointer>
 #include <QTest>
 #include <QWindow>
 
@@ -131,24 +130,7 @@ void EndToEndTest::Press(QWidget* pTarget, int nKey, Qt::KeyboardModifiers modif
 
 bool EndToEndTest::WaitForFrame(int nMilliseconds)
 {
-    int nPainted = 0;
-    QMetaObject::Connection connection;
-    QPointer<CVideoWindow> pWindow;
-    const bool bPainted = WaitFor(
-        [&] {
-            // The video window is made anew with every pipeline: follow the current one.
-            CVideoWindow* pCurrent = m_pDlg->m_engine.GetVideoWindow();
-            if (pWindow != pCurrent) {
-                QObject::disconnect(connection);
-                pWindow = pCurrent;
-                if (pWindow)
-                    connection = QObject::connect(pWindow, &CVideoWindow::FramePainted, [&nPainted] { ++nPainted; });
-            }
-            return nPainted > 0;
-        },
-        nMilliseconds);
-    QObject::disconnect(connection);
-    return bPainted;
+    return WaitForVideoFrame(m_pDlg->m_engine, nullptr, nMilliseconds);
 }
 
 QImage EndToEndTest::GrabPicture() const

@@ -1,10 +1,13 @@
 #include "UiTestSupport.h"
 
+#include "CaptureEngine.h"
 #include "StereoCameraComponent.h"
+#include "VideoWindow.h"
 #include "VirtualDevices.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -32,6 +35,27 @@ bool WaitFor(const std::function<bool()>& condition, int nMilliseconds)
 void ProcessEventsFor(int nMilliseconds)
 {
     RunEventLoop(nMilliseconds);
+}
+
+bool WaitForVideoFrame(const CCaptureEngine& engine, const QWidget* pHost, int nMilliseconds)
+{
+    int nPainted = 0;
+    QMetaObject::Connection connection;
+    QPointer<CVideoWindow> pVideo;
+    const bool bPainted = WaitFor(
+        [&] {
+            if (!pVideo || engine.GetVideoWindow() != pVideo) {
+                QObject::disconnect(connection);
+                nPainted = 0;
+                pVideo = engine.GetVideoWindow();
+                if (pVideo)
+                    connection = QObject::connect(pVideo, &CVideoWindow::FramePainted, [&nPainted] { ++nPainted; });
+            }
+            return nPainted > 0 && (!pHost || (pVideo->parentWidget() == pHost && pVideo->isVisible()));
+        },
+        nMilliseconds);
+    QObject::disconnect(connection);
+    return bPainted;
 }
 
 void PlugCamera(const std::string& sPath, bool bPlugged)

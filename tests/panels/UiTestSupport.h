@@ -11,6 +11,9 @@
 #include <optional>
 #include <string>
 
+class CCaptureEngine;
+class QWidget;
+
 // Support for the tests of the program's windows: real windows under a virtual X server,
 // real pipelines over the virtual devices only.
 
@@ -18,6 +21,11 @@
 bool WaitFor(const std::function<bool()>& condition, int nMilliseconds = 10000);
 // Processes events for nMilliseconds: only to show that something does NOT happen.
 void ProcessEventsFor(int nMilliseconds);
+
+// Processes events until the engine's video window paints a frame after this call, inside
+// pHost when one is given; true when it did in time. The video window is made anew with
+// every pipeline (perhaps at the address of the one before): the current one is followed.
+bool WaitForVideoFrame(const CCaptureEngine& engine, const QWidget* pHost = nullptr, int nMilliseconds = 10000);
 
 // Plugs the virtual camera with that identity in (a failed one again) or pulls it out,
 // whatever its state was.
