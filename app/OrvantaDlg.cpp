@@ -10,6 +10,7 @@
 #include "MediaLibrary.h"
 #include "Menu.h"
 #include "MenuTemplate.h"
+#include "NoticeLabel.h"
 #include "PanelShortcuts.h"
 #include "Resource.h"
 #include "ResourceIcon.h"
@@ -188,6 +189,7 @@ void COrvantaDlg::CreateWebViews()
 void COrvantaDlg::BindControls()
 {
     m_picture = GetDlgItem(IDC_PICTURE);
+    new CNoticeLabel(m_picture);  // failures and state changes, over the picture
     m_videoTab = GetDlgItemAs<QTabWidget>(IDC_VIDEOTAB);
     m_fileList = GetDlgItemAs<QListWidget>(IDC_FILELIST);
     m_folderEdit = GetDlgItemAs<QLineEdit>(IDC_FOLDER);

@@ -2,6 +2,7 @@
 
 #include "DialogFullContral.h"
 #include "MainWindowLink.h"
+#include "NoticeLabel.h"
 #include "Resource.h"
 #include "SkinLibrary.h"
 
@@ -18,6 +19,7 @@ bool CDialogFullWindow::OnInitDialog()
 {
     CDialogBase::OnInitDialog();
     SkinApplyToDialog(this, QStringLiteral("DialogEx"));
+    new CNoticeLabel(this);  // failures and state changes, over the full-screen picture
     return true;
 }
 
