@@ -5,6 +5,7 @@
 #include "FirstFrameReport.h"
 #include "MainWindowLink.h"
 #include "OrvantaDlg.h"
+#include "ProgramResources.h"
 #include "SkinLibrary.h"
 #include "TerminationSignals.h"
 #include "VirtualDevices.h"
@@ -58,6 +59,7 @@ bool COrvantaApp::InitInstance()
     else
         RegisterVirtualDevicesIfRequested();
 
+    RegisterProgramResources();
     SkinInitialize();
     SkinLoadFile(strAppFolder + "/Kestrin.smf");
 

@@ -1,10 +1,11 @@
 #include "DialogBase.h"
 
 #include "DialogControlFactory.h"
+#include "DialogIds.h"
 #include "DialogKeyFilter.h"
-#include "KeyboardShortcuts.h"
+#include "DialogTemplate.h"
 #include "ReadableFont.h"
-#include "Resource.h"
+#include "ResourceTables.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -73,7 +74,7 @@ bool CDialogBase::Create(QWidget* pParent)
 
 bool CDialogBase::BuildWindow(QWidget* pParent)
 {
-    const DialogTemplate* pTemplate = FindDialogTemplate(m_nTemplateId);
+    const DialogTemplate* pTemplate = GetResourceTables().FindDialogTemplate(m_nTemplateId);
     if (!pTemplate || m_bCreated)
         return false;
 
@@ -101,7 +102,7 @@ bool CDialogBase::BuildWindow(QWidget* pParent)
 
 void CDialogBase::FocusFirstControl()
 {
-    const DialogTemplate* pTemplate = FindDialogTemplate(m_nTemplateId);
+    const DialogTemplate* pTemplate = GetResourceTables().FindDialogTemplate(m_nTemplateId);
     for (const ControlTemplate& control : pTemplate->controls) {
         QWidget* pControl = GetDlgItem(control.nId);
         if (pControl && pControl->focusPolicy() & Qt::TabFocus && !pControl->isHidden()
@@ -215,7 +216,7 @@ bool CDialogBase::PostShortcutCommand(const QKeyEvent& key)
 {
     if (const QWidget* pFocus = QApplication::focusWidget(); pFocus && pFocus->testAttribute(Qt::WA_InputMethodEnabled))
         return false;
-    const int nId = FindShortcutControl(m_nTemplateId, key.key(), key.modifiers());
+    const int nId = GetResourceTables().FindShortcutControl(m_nTemplateId, key.key(), key.modifiers());
     const QWidget* pControl = nId != 0 ? GetDlgItem(nId) : nullptr;
     // A hidden control, or one in a hidden panel, is out of reach, as it is for the mouse.
     if (!pControl || !pControl->isVisible() || !pControl->isEnabled())

@@ -1,7 +1,7 @@
 #include "DialogControlFactory.h"
 
 #include "ResourceIcon.h"
-#include "Resource.h"
+#include "ResourceTables.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -31,7 +31,7 @@ QWidget* CreateIcon(const ControlTemplate& control, QWidget* pDialog)
 {
     auto* pLabel = new QLabel(pDialog);
     const int nSide = DialogUnitsToPixels(std::min(control.cx, control.cy));
-    pLabel->setPixmap(LoadIcon(IDR_MAINFRAME).pixmap(nSide, nSide));
+    pLabel->setPixmap(LoadIcon(GetResourceTables().GetProgramIconId()).pixmap(nSide, nSide));
     return pLabel;
 }
 

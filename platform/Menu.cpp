@@ -2,6 +2,7 @@
 
 #include "MenuTemplate.h"
 #include "ReadableFont.h"
+#include "ResourceTables.h"
 
 #include <QAction>
 #include <QMenu>
@@ -22,7 +23,7 @@ CMenu::~CMenu()
 bool CMenu::LoadMenu(int nMenuId)
 {
     DestroyMenu();
-    const MenuTemplate* pTemplate = FindMenuTemplate(nMenuId);
+    const MenuTemplate* pTemplate = GetResourceTables().FindMenuTemplate(nMenuId);
     if (!pTemplate)
         return false;
 

@@ -1,6 +1,6 @@
 #include "ResourceIcon.h"
 
-#include "IconResource.h"
+#include "ResourceTables.h"
 
 #include <QImage>
 #include <QPainter>
@@ -9,7 +9,7 @@
 
 QIcon LoadIcon(int nIconId)
 {
-    const char* pszPath = FindIconResource(nIconId);
+    const char* pszPath = GetResourceTables().FindIconResource(nIconId);
     if (!pszPath)
         return {};
     QSvgRenderer renderer(QString::fromLatin1(pszPath));

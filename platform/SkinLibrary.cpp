@@ -2,10 +2,9 @@
 
 #include "DialogBase.h"
 #include "DialogControlFactory.h"
-#include "KeyboardShortcuts.h"
-#include "SpokenButtonNames.h"
 #include "Menu.h"
 #include "ReadableFont.h"
+#include "ResourceTables.h"
 #include "SkinButtonPainter.h"
 #include "SkinFile.h"
 #include "SkinStyleSheet.h"
@@ -61,7 +60,7 @@ void SetButtonToolTip(QWidget* pControl)
     if (!qobject_cast<QAbstractButton*>(pControl))
         return;
     const CDialogBase* pDialog = OwnerDialog(pControl);
-    const QString strKeys = pDialog ? ShortcutKeyNames(pDialog->GetTemplateId(), GetDlgCtrlID(pControl)) : QString();
+    const QString strKeys = pDialog ? GetResourceTables().ShortcutKeyNames(pDialog->GetTemplateId(), GetDlgCtrlID(pControl)) : QString();
     const QString strName = pControl->accessibleName();
     pControl->setToolTip(strKeys.isEmpty() ? strName : QStringLiteral("%1 (%2)").arg(strName, strKeys));
 }
@@ -125,7 +124,7 @@ bool SkinSetControlText(QWidget* pControl, const QString& strText)
     else if (!pControl)
         return false;
     const CDialogBase* pDialog = OwnerDialog(pControl);
-    const QString strSpoken = pDialog ? SpokenButtonName(pDialog->GetTemplateId(), GetDlgCtrlID(pControl)) : QString();
+    const QString strSpoken = pDialog ? GetResourceTables().SpokenButtonName(pDialog->GetTemplateId(), GetDlgCtrlID(pControl)) : QString();
     pControl->setAccessibleName(strSpoken.isEmpty() ? strText : strSpoken);
     SetButtonToolTip(pControl);
     return true;

@@ -1,4 +1,4 @@
-#include "DialogTemplate.h"
+#include "DialogTemplates.h"
 
 #include "Resource.h"
 

@@ -1,4 +1,4 @@
-#include "MenuTemplate.h"
+#include "MenuTemplates.h"
 
 #include "Resource.h"
 

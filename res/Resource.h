@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DialogIds.h"
+
 // Numbers of the program's resources: templates, icon, menu, strings and the commands of
 // the menu. Control numbers are listed with their templates in DialogTemplates.cpp.
 
@@ -15,11 +17,6 @@ constexpr int IDD_DIALOGFULLCONTRAL = 142;
 // Icon and menu.
 constexpr int IDR_MAINFRAME = 128;
 constexpr int IDR_MENU = 137;
-
-// Controls that every template may hold.
-constexpr int IDC_STATIC = -1;
-constexpr int IDOK = 1;
-constexpr int IDCANCEL = 2;
 
 // String table.
 constexpr int IDS_ABOUTBOX = 101;   // has no entry: the system menu gets no About item

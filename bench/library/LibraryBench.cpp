@@ -2,6 +2,7 @@
 #include "AppUtility.h"
 #include "DibImage.h"
 #include "MediaLibrary.h"
+#include "ProgramResources.h"
 #include "ThumbnailPainter.h"
 
 #include <benchmark/benchmark.h>
@@ -163,6 +164,7 @@ BENCHMARK(BM_FullDecodeThenScale)->Unit(benchmark::kMillisecond)->Iterations(2);
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    RegisterProgramResources();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -10,6 +10,7 @@
 #include "MainWindowLink.h"
 #include "MediaLibrary.h"
 #include "OrvantaDlg.h"
+#include "ProgramResources.h"
 #include "ShutterSound.h"
 #include "SkinLibrary.h"
 #include "VideoWindow.h"
@@ -221,6 +222,7 @@ int main(int argc, char** argv)
 {
     gst_init(&argc, &argv);
     QApplication application(argc, argv);
+    RegisterProgramResources();
     benchmark::Initialize(&argc, argv);
     RegisterComponents();
     RegisterVirtualDevices();

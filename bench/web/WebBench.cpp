@@ -3,6 +3,7 @@
 // Needs a display: xvfb-run -a bin/web_bench (set QTWEBENGINE_DISABLE_SANDBOX=1 when run
 // as root, QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu without a GPU).
 #include "AppUtility.h"
+#include "ProgramResources.h"
 #include "WebBrowser2.h"
 
 #include <benchmark/benchmark.h>
@@ -78,6 +79,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
+    RegisterProgramResources();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

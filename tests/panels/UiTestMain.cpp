@@ -1,5 +1,6 @@
 #include "AppUtility.h"
 #include "ComponentsPlugin.h"
+#include "ProgramResources.h"
 #include "SkinLibrary.h"
 #include "VirtualDeviceProvider.h"
 #include "VirtualDevices.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv)
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
     QApplication application(argc, argv);
+    RegisterProgramResources();
     gst_init(&argc, &argv);
     RegisterComponents();
     UseVirtualDevicesOnly();

@@ -1,3 +1,5 @@
+#include "ProgramResources.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,5 +12,6 @@ int main(int argc, char** argv)
     if (testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
     QApplication application(argc, argv);
+    RegisterProgramResources();
     return RUN_ALL_TESTS();
 }

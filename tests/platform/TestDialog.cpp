@@ -1,6 +1,6 @@
 #include "TestDialog.h"
 
-#include "DialogTemplate.h"
+#include "DialogTemplates.h"
 
 #include <QKeyEvent>
 

@@ -1,7 +1,7 @@
 // The keyboard shortcut table: which key runs which control, and that no key takes the
 // place of one the windows already give a meaning.
 
-#include "DialogTemplate.h"
+#include "DialogTemplates.h"
 #include "KeyboardShortcuts.h"
 #include "Resource.h"
 

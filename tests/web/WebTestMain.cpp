@@ -1,3 +1,5 @@
+#include "ProgramResources.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,5 +13,6 @@ int main(int argc, char** argv)
         return RUN_ALL_TESTS();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
+    RegisterProgramResources();
     return RUN_ALL_TESTS();
 }

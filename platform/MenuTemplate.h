@@ -29,6 +29,3 @@ struct MenuTemplate
     int nId;
     std::span<const PopupTemplate> popups;
 };
-
-// The menu resource with that number, or nullptr.
-const MenuTemplate* FindMenuTemplate(int nMenuId);

@@ -57,6 +57,3 @@ struct DialogTemplate
     // In back-to-front order: a control listed earlier lies behind the later ones.
     std::span<const ControlTemplate> controls;
 };
-
-// The template with that number, or nullptr.
-const DialogTemplate* FindDialogTemplate(int nTemplateId);
