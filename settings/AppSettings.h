@@ -15,8 +15,12 @@ public:
     // created too.
     explicit CAppSettings(const std::string& appFolder);
 
-    // Reads "config.xml". 1 when it was a valid document, else 0 with nothing changed.
-    // Settings the file lacks keep their values.
+    // Reads "config.xml". 1 when it was a valid document with the root element "orvanta",
+    // else 0 with nothing changed. Settings the file lacks keep their values. A file that is
+    // there but cannot be read as settings (not well formed, another root element, empty)
+    // is kept as "config.xml.unreadable" (numbered when that is taken), so that the next save
+    // does not erase it; GetLoadNotice then tells the user. Before reading, removes the new
+    // files that killed saves left beside it.
     int LoadSettings();
     // Writes all settings to "config.xml", replacing the file whole. Always 1.
     int SaveSettings();
@@ -28,6 +32,16 @@ public:
     int32_t m_nDefault3DMode = 0;       // 3D output mode
     int32_t m_n3DColor = 0;             // anaglyph colour pair
     int32_t m_bShow3DModeButton = 1;    // 0 hides the 3D panel's mode button
+
+    // What the user must learn of the last LoadSettings: which unreadable file was kept where
+    // and that the defaults are in use; empty when the file was read or missing. The settings
+    // load before any window can show it.
+    const std::string& GetLoadNotice() const { return m_strLoadNotice; }
+
+private:
+    void KeepUnreadableFile(const std::string& reason);
+
+    std::string m_strLoadNotice;
 };
 
 extern CAppSettings* g_pSettings;
