@@ -129,8 +129,9 @@ void CAppSettings::KeepUnreadableFile(const std::string& reason)
     const std::string file = LinkedFile(kSettingsFile);
     const std::string kept = RenameToFreeName(file, file + kUnreadableSuffix, "");
     if (kept.empty()) {
+        const int error = errno;
         m_strLoadNotice = "The settings file " + file + " cannot be read as settings (" + reason +
-                          ") and could not be kept aside (" + std::strerror(errno) +
+                          ") and could not be kept aside (" + std::strerror(error) +
                           "): the default settings are in use and the next save replaces it.";
         return;
     }

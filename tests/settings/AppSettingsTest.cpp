@@ -168,7 +168,7 @@ TEST_F(AppSettingsTest, LoadReadsWhatTheFileHoldsAsTheSearchOrderAllows)
         EXPECT_EQ(settings.web, c.web) << c.file;
         EXPECT_EQ(settings.offsetX, c.offsetX) << c.file;
         EXPECT_EQ(settings.offsetY, c.offsetY) << c.file;
-        EXPECT_EQ(settings.GetLoadNotice(), "") << c.file;
+        EXPECT_EQ(settings.TakeLoadNotice(), "") << c.file;
         EXPECT_EQ(ReadWholeFile("config.xml"), c.file);
     }
     EXPECT_EQ(FilesHere(), (std::vector<std::string>{"app", "config.xml"}));
@@ -205,9 +205,10 @@ TEST_F(AppSettingsTest, AnUnreadableFileIsKeptAsideAndTheDefaultsAreUsed)
         for (const auto& [name, kept] : keptFiles)
             EXPECT_EQ(ReadWholeFile(name), kept) << name;
 
-        const std::string& notice = settings.GetLoadNotice();
+        const std::string notice = settings.TakeLoadNotice();
         EXPECT_NE(notice.find(m_work.File(keptName)), std::string::npos) << notice;
         EXPECT_NE(notice.find("default settings are in use"), std::string::npos) << notice;
+        EXPECT_EQ(settings.TakeLoadNotice(), "");   // told once
     }
 
     // The defaults written next leave every kept file alone.
@@ -216,7 +217,7 @@ TEST_F(AppSettingsTest, AnUnreadableFileIsKeptAsideAndTheDefaultsAreUsed)
         EXPECT_EQ(ReadWholeFile(name), kept) << name;
     CAppSettings reloaded(AppFolder());
     EXPECT_EQ(reloaded.LoadSettings(), 1);
-    EXPECT_EQ(reloaded.GetLoadNotice(), "");
+    EXPECT_EQ(reloaded.TakeLoadNotice(), "");
 }
 
 // No file, or a link to none, is a first run: nothing to keep aside, nothing to tell.
@@ -224,10 +225,10 @@ TEST_F(AppSettingsTest, AMissingFileGivesNoNotice)
 {
     CAppSettings settings(AppFolder());
     EXPECT_EQ(settings.LoadSettings(), 0);
-    EXPECT_EQ(settings.GetLoadNotice(), "");
+    EXPECT_EQ(settings.TakeLoadNotice(), "");
     fs::create_symlink("nowhere.xml", "config.xml");
     EXPECT_EQ(settings.LoadSettings(), 0);
-    EXPECT_EQ(settings.GetLoadNotice(), "");
+    EXPECT_EQ(settings.TakeLoadNotice(), "");
     EXPECT_TRUE(fs::is_symlink("config.xml"));
 }
 
@@ -262,7 +263,7 @@ TEST_F(AppSettingsTest, ALinkedFileIsWrittenThroughTheLink)
     WriteWholeFile(target, "<orvanta>");
     EXPECT_EQ(settings.LoadSettings(), 0);
     EXPECT_EQ(ReadWholeFile(target + ".unreadable"), "<orvanta>");
-    EXPECT_NE(settings.GetLoadNotice().find(target + ".unreadable"), std::string::npos);
+    EXPECT_NE(settings.TakeLoadNotice().find(target + ".unreadable"), std::string::npos);
     settings.SaveSettings();
     EXPECT_TRUE(fs::is_symlink("config.xml"));
     EXPECT_NE(ReadWholeFile(target).find("<folder>/new</folder>"), std::string::npos);
