@@ -30,12 +30,13 @@ bool IsReadableFile(const char* path)
     return std::filesystem::is_regular_file(path, error) && access(path, R_OK) == 0;
 }
 
-// The file a link leads to, so that what is kept stays where the user keeps it.
+// The file a link leads to, so that what is kept stays where the user keeps it; absolute,
+// for the user to find it.
 std::string LinkedFile(const char* path)
 {
     std::error_code error;
-    const std::filesystem::path resolved = std::filesystem::canonical(path, error);
-    return error ? std::string(path) : resolved.string();
+    const std::filesystem::path absolute = std::filesystem::absolute(ResolveLinks(path), error);
+    return error ? std::string(path) : absolute.lexically_normal().string();
 }
 
 bool IsFolder(const std::string& path)

@@ -17,24 +17,6 @@ constexpr const char* kTempInfix = ".tmp-";
 // As many links as the system itself follows before it gives up.
 constexpr int nMaxLinks = 40;
 
-// The file a chain of symbolic links ends at (path itself when it is none); it need not
-// exist. Empty when the chain cannot be read or loops.
-std::string ResolveLinks(const std::string& path)
-{
-    namespace fs = std::filesystem;
-    fs::path resolved = path;
-    for (int nLink = 0; nLink <= nMaxLinks; ++nLink) {
-        std::error_code error;
-        if (!fs::is_symlink(resolved, error))
-            return error && error != std::errc::no_such_file_or_directory ? std::string() : resolved.string();
-        const fs::path target = fs::read_symlink(resolved, error);
-        if (error)
-            return {};
-        resolved = target.is_absolute() ? target : resolved.parent_path() / target;
-    }
-    return {};
-}
-
 // Creates a new, empty file named after path; returns its name, or empty on failure.
 // The process id keeps names of concurrent processes apart and tells a killed process's
 // leftover from a running save; the counter keeps this process's own names apart.
@@ -71,6 +53,22 @@ bool SyncFile(const std::string& name)
 }
 
 } // namespace
+
+std::string ResolveLinks(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    fs::path resolved = path;
+    for (int nLink = 0; nLink <= nMaxLinks; ++nLink) {
+        std::error_code error;
+        if (!fs::is_symlink(resolved, error))
+            return error && error != std::errc::no_such_file_or_directory ? std::string() : resolved.string();
+        const fs::path target = fs::read_symlink(resolved, error);
+        if (error)
+            return {};
+        resolved = target.is_absolute() ? target : resolved.parent_path() / target;
+    }
+    return {};
+}
 
 bool SaveDocumentAtomically(CXmlDocument& document, const std::string& path)
 {

@@ -11,6 +11,10 @@ class CXmlDocument;
 // file was replaced.
 bool SaveDocumentAtomically(CXmlDocument& document, const std::string& path);
 
+// The file a chain of symbolic links at path ends at (path itself when it is no link); it
+// need not exist. Empty when the chain cannot be read or loops.
+std::string ResolveLinks(const std::string& path);
+
 // Removes the new files that saves of path left when their processes were killed before
 // the rename; those of live processes stay. Returns how many were removed.
 int RemoveStaleSaves(const std::string& path);

@@ -553,7 +553,9 @@ TEST(Recording, TheRecoveryKeepsWhatItCannotRecover)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Exists(folder + "/" + c.name), c.bKept);
         if (c.bKept)
+        {
             EXPECT_EQ(ContentOf(folder + "/" + c.name), c.content);
+        }
     }
     EXPECT_FALSE(Exists(staleSave));
     const QString notice = CUserNotice::Instance().GetLastText();
