@@ -2,6 +2,7 @@
 
 #include "AboutDlg.h"
 #include "AppSettings.h"
+#include "CaptureFolderRecovery.h"
 #include "DeviceArrivalWatch.h"
 #include "DialogFullContral.h"
 #include "DialogFullWindow.h"
@@ -15,6 +16,7 @@
 #include "Resource.h"
 #include "ResourceIcon.h"
 #include "SkinLibrary.h"
+#include "UserNotice.h"
 #include "VideoWindow.h"
 
 #include <QApplication>
@@ -35,6 +37,8 @@
 #include <unistd.h>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcSettings, "talwick.settings")
 
 // The size the window opens with: the client area the layout's numbers are made for.
 constexpr int kInitialWidth = 1084;
@@ -314,6 +318,10 @@ void COrvantaDlg::OnStartupWaitOver()
     if (!m_pLibrary)
         return;
     ListCaptureFolder(g_pSettings->folder);
+    CCaptureFolderRecovery::Start(this, QString::fromStdString(g_pSettings->folder), [this] { OnCommand(ID_FILE_REFRESH); });
+    // The settings loaded before there was a window to tell of a file kept aside.
+    if (const std::string notice = g_pSettings->TakeLoadNotice(); !notice.empty())
+        ReportFailure(lcSettings(), QString::fromStdString(notice));
     KillTimer(m_nTimerId);
     CreateWebViews();
     if (m_pWebPanel && !g_pSettings->web.empty())

@@ -2,6 +2,7 @@
 
 #include "AsfPacketLengths.h"
 #include "CaptureResult.h"
+#include "FreeFileName.h"
 #include "GLibOwners.h"
 
 #include <QFile>
@@ -10,8 +11,11 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <mutex>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace
 {
@@ -117,10 +121,28 @@ QByteArray FileName(const QString& strPath)
 {
     return QFile::encodeName(strPath);
 }
+
+// Creates the part file of strPath, "<path>.part" or a numbered one when that is taken (a
+// recording interrupted earlier that is still to be recovered), and locks it; its descriptor,
+// or -1.
+int CreatePartFile(const QString& strPath, QString& strPart)
+{
+    const auto [stem, extension] = SplitExtension(FileName(strPath).toStdString());
+    std::string part;
+    const int nFd = CreateWithFreeName(stem, extension + PartSuffix, O_WRONLY | O_CLOEXEC, 0666, part);
+    if (nFd < 0)
+        return -1;
+    // Nobody else can hold the lock of a new file.
+    flock(nFd, LOCK_EX | LOCK_NB);
+    strPart = QFile::decodeName(QByteArray::fromStdString(part));
+    return nFd;
+}
 }
 
-CAsfWriter::CAsfWriter(const QString& strPath, CGstElementPtr pBin, GstElement* pMuxer, GstElement* pFileSink)
-    : m_strPath(strPath), m_pBin(std::move(pBin)), m_pMuxer(pMuxer), m_pFileSink(pFileSink),
+CAsfWriter::CAsfWriter(const QString& strPath, const QString& strPart, int nPartLock, CGstElementPtr pBin,
+                       GstElement* pMuxer, GstElement* pFileSink)
+    : m_strPath(strPath), m_strPart(strPart), m_nPartLock(nPartLock), m_pBin(std::move(pBin)), m_pMuxer(pMuxer),
+      m_pFileSink(pFileSink),
       m_pState(std::make_shared<CAsfWriterState>(m_pBin.get()))
 {
     const CGstObjectPtr<GstPad> pFileInput(gst_element_get_static_pad(m_pFileSink, "sink"));
@@ -129,13 +151,12 @@ CAsfWriter::CAsfWriter(const QString& strPath, CGstElementPtr pBin, GstElement* 
 
 std::unique_ptr<CAsfWriter> CAsfWriter::Create(const QString& strPath)
 {
-    const QString strPart = strPath + PartSuffix;
     // Known now rather than when the pipeline starts: a file that cannot be created is no
     // recording.
-    QFile part(strPart);
-    if (!part.open(QIODevice::WriteOnly))
+    QString strPart;
+    const int nPartLock = CreatePartFile(strPath, strPart);
+    if (nPartLock < 0)
         return nullptr;
-    part.close();
 
     CGstElementPtr pBin = OwnGstObject(gst_bin_new("File Writer"));
     CGstElementPtr pMuxer = MakeElement("asfmux", "Muxer");
@@ -143,6 +164,7 @@ std::unique_ptr<CAsfWriter> CAsfWriter::Create(const QString& strPath)
     if (!pMuxer || !pFileSink)
     {
         QFile::remove(strPart);
+        close(nPartLock);
         return nullptr;
     }
     // The muxer writes the index and then the header again at the start: the file must be
@@ -151,7 +173,8 @@ std::unique_ptr<CAsfWriter> CAsfWriter::Create(const QString& strPath)
     gst_bin_add_many(GST_BIN(pBin.get()), pMuxer.get(), pFileSink.get(), nullptr);
     gst_element_link(pMuxer.get(), pFileSink.get());
     // The bin holds the two from here on.
-    return std::unique_ptr<CAsfWriter>(new CAsfWriter(strPath, std::move(pBin), pMuxer.get(), pFileSink.get()));
+    return std::unique_ptr<CAsfWriter>(
+        new CAsfWriter(strPath, strPart, nPartLock, std::move(pBin), pMuxer.get(), pFileSink.get()));
 }
 
 CAsfWriter::~CAsfWriter()
@@ -288,12 +311,15 @@ bool CAsfWriter::Finish()
     gst_element_set_locked_state(m_pFileSink, TRUE);
     gst_element_set_state(m_pFileSink, GST_STATE_NULL);
     m_bPublished = Publish();
+    // A part file left now is what a recovery finds.
+    close(m_nPartLock);
+    m_nPartLock = -1;
     return m_bPublished;
 }
 
 bool CAsfWriter::Publish()
 {
-    const QString strPart = m_strPath + PartSuffix;
+    const QString& strPart = m_strPart;
     bool bWritten = false;
     bool bFailed = false;
     {
@@ -311,6 +337,10 @@ bool CAsfWriter::Publish()
         return false;
     // Where this fails the file stays as the muxer wrote it, which lenient readers play.
     CAsfPacketLengths::Complete(strPart);
-    // rename replaces an existing file of the name in one step; QFile::rename would refuse.
-    return std::rename(FileName(strPart).constData(), FileName(m_strPath).constData()) == 0;
+    // Recording names repeat: an older recording of the name stays.
+    const std::string published = RenameToFreeName(FileName(strPart).toStdString(), FileName(m_strPath).toStdString());
+    if (published.empty())
+        return false;
+    m_strPath = QFile::decodeName(QByteArray::fromStdString(published));
+    return true;
 }

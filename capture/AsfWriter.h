@@ -14,11 +14,14 @@ struct CAsfWriterState;
 // pad "video") and, when configured with sound, the microphone's (input pad "audio") into an
 // ASF file: WMV 8 video, WMA 2 sound. The file is written as "<path>.part" and gets its own
 // name only once its end was written completely, so that an interrupted or failed recording
-// never looks like a finished one. Used on the UI thread; the bin streams on GStreamer's.
+// never looks like a finished one. The part file is locked (flock) while the writer lives, so
+// that a recovery of interrupted recordings leaves it alone. No file is ever replaced: where
+// "<path>.part" or the path is taken, the first free numbered name is used ("name-2.wmv").
+// Used on the UI thread; the bin streams on GStreamer's.
 class CAsfWriter
 {
 public:
-    // A writer of the file strPath (created at once, empty). Null when the file cannot be
+    // A writer of the file strPath (its part file created at once, empty). Null when it cannot be
     // created there (missing or read-only folder, a path below a regular file …) or the
     // muxer or file sink is not installed.
     static std::unique_ptr<CAsfWriter> Create(const QString& strPath);
@@ -43,21 +46,28 @@ public:
     std::function<void(GstMessage*)> GetErrorWatch() const;
 
     // Ends the recording: closes both inputs with end-of-stream, waits (a few seconds at most)
-    // until the end reached the file, closes it and gives it its name, replacing a file of
-    // that name. A failed recording, or one without a single frame, is removed; one whose end
-    // did not arrive in time is left as "<path>.part". Must be called while the pipeline
-    // plays (or before it ever did). True when the file got its name; later calls return the
-    // first result.
+    // until the end reached the file, closes it and gives it its name, or the first free
+    // numbered one when a file has that name. A failed recording, or one without a single
+    // frame, is removed; one whose end did not arrive in time is left as its part file. Must
+    // be called while the pipeline plays (or before it ever did). True when the file got its
+    // name; later calls return the first result.
     bool Finish();
     bool IsFinished() const { return m_bFinished; }
 
+    // The recording's file: the path asked for, and after a successful Finish the name the
+    // file got.
+    const QString& GetPath() const { return m_strPath; }
+
 private:
-    CAsfWriter(const QString& strPath, CGstElementPtr pBin, GstElement* pMuxer, GstElement* pFileSink);
+    CAsfWriter(const QString& strPath, const QString& strPart, int nPartLock, CGstElementPtr pBin,
+               GstElement* pMuxer, GstElement* pFileSink);
     bool AddInput(const char* padName, std::initializer_list<GstElement*> chain);
     void EndInput(const char* padName);
     bool Publish();
 
     QString m_strPath;
+    const QString m_strPart;
+    int m_nPartLock;            // descriptor that holds the part file's lock
     CGstElementPtr m_pBin;
     GstElement* m_pMuxer;       // inside the bin
     GstElement* m_pFileSink;    // inside the bin

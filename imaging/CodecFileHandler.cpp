@@ -78,17 +78,21 @@ EncoderParameters BuildEncoderParameters(int nBitCount, SaveFlags flags)
     return compression(nLevel == 2 ? CompressionLZW : CompressionNone);
 }
 
-bool Encode(const ImageCodecInfo& encoder, const CodecBitmap& bitmap, const EncoderParameters& parameters,
-            const std::string& path)
+// The name the file got; empty when it was not written.
+std::string Encode(const ImageCodecInfo& encoder, const CodecBitmap& bitmap, const EncoderParameters& parameters,
+                   const std::string& path)
 {
     CStagedFile file(path);
-    return file.Open() && encoder.pfnEncode(bitmap, parameters, file.GetDescriptor()) && file.Commit();
+    if (!file.Open() || !encoder.pfnEncode(bitmap, parameters, file.GetDescriptor()) || !file.Commit())
+        return {};
+    return file.GetPath();
 }
 
 } // namespace
 
-int CCodecFileHandler::Save(const CDibImage& image, const std::string& path, SaveFlags flags)
+int CCodecFileHandler::Save(const CDibImage& image, const std::string& path, SaveFlags flags, std::string& savedPath)
 {
+    savedPath.clear();
     const std::optional<PixelFormat> format = PixelFormatFor(image.GetBitCount());
     if (!format || image.IsEmpty())
         return 1;
@@ -124,9 +128,9 @@ int CCodecFileHandler::Save(const CDibImage& image, const std::string& path, Sav
     if ((image.Is8Bit() || image.Is24Bit()) && SaveFlagsKind(flags) == SaveFlagsKindLossy)
         nEncoder = GetEncoderClsid(kJpegMimeType, encoder);
 
-    // Failures are not reported: the caller learns nothing either way, and the staged file
-    // keeps a failed save from leaving anything behind.
+    // The staged file keeps a failed save from leaving anything behind; the caller learns of
+    // it from the empty name.
     if (nEncoder >= 0)
-        Encode(encoder, bitmap, parameters, path);
+        savedPath = Encode(encoder, bitmap, parameters, path);
     return 1;
 }

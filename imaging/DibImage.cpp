@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -104,9 +105,12 @@ int CDibImage::FlipVertical(CDibImage* pTarget)
     return 1;
 }
 
-int CDibImage::Save(const std::string& path, SaveFlags flags) const
+int CDibImage::Save(const std::string& path, SaveFlags flags, std::string* pSavedPath) const
 {
-    m_pFileHandler->Save(*this, path, flags);
+    std::string savedPath;
+    m_pFileHandler->Save(*this, path, flags, savedPath);
+    if (pSavedPath)
+        *pSavedPath = std::move(savedPath);
     return 1;
 }
 

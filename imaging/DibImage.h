@@ -33,8 +33,10 @@ public:
     // is empty (nothing changes) or the result cannot be allocated.
     int FlipVertical(CDibImage* pTarget = nullptr);
 
-    // Writes the image to a file through its file handler. Always returns 1.
-    int Save(const std::string& path, SaveFlags flags) const;
+    // Writes the image to a file through its file handler. Always returns 1; pSavedPath, when
+    // given, receives the name of the file written (path, or a numbered name when a file of
+    // that name exists), empty when none was.
+    int Save(const std::string& path, SaveFlags flags, std::string* pSavedPath = nullptr) const;
 
     int GetWidth() const { return m_nWidth; }
     int GetHeight() const { return m_nHeight; }

@@ -1,7 +1,9 @@
 #include "StagedFile.h"
 
+#include "FreeFileName.h"
+#include "StaleTemporaries.h"
+
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <random>
 #include <unistd.h>
@@ -10,16 +12,19 @@
 namespace {
 
 constexpr int nMaxAttempts = 64;
+constexpr int nRandomLetters = 8;
+constexpr const char* kTempPrefix = ".save-";
 
-// Hidden and without the target's extension, so that folder listings do not show it.
+// Hidden and without the target's extension, so that folder listings do not show it; the
+// process id tells a killed save's leftover from a running one.
 std::string TempNameBeside(const std::string& target, std::mt19937& random)
 {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::uniform_int_distribution<int> letter(0, sizeof kLetters - 2);
     const std::string::size_type nSlash = target.rfind('/');
     std::string name = nSlash == std::string::npos ? std::string() : target.substr(0, nSlash + 1);
-    name += ".save-";
-    for (int i = 0; i < 8; ++i)
+    name += kTempPrefix + std::to_string(getpid()) + "-";
+    for (int i = 0; i < nRandomLetters; ++i)
         name += kLetters[letter(random)];
     return name + ".tmp";
 }
@@ -34,7 +39,7 @@ CStagedFile::CStagedFile(std::string targetPath)
 CStagedFile::~CStagedFile()
 {
     CloseFile();
-    if (!m_bCommitted && !m_strTemp.empty())
+    if (m_strFinal.empty() && !m_strTemp.empty())
         unlink(m_strTemp.c_str());
 }
 
@@ -64,8 +69,15 @@ bool CStagedFile::Commit()
         return false;
     const bool bClosed = close(m_nFd) == 0;
     m_nFd = -1;
-    m_bCommitted = bClosed && std::rename(m_strTemp.c_str(), m_strTarget.c_str()) == 0;
-    return m_bCommitted;
+    if (bClosed)
+        m_strFinal = RenameToFreeName(m_strTemp, m_strTarget);
+    return !m_strFinal.empty();
+}
+
+int CStagedFile::RemoveStale(const std::string& folder)
+{
+    static const std::regex tail("-[A-Za-z0-9]{" + std::to_string(nRandomLetters) + "}\\.tmp");
+    return RemoveStaleTemporaries(folder, kTempPrefix, tail);
 }
 
 void CStagedFile::CloseFile()

@@ -2,9 +2,11 @@
 
 #include <string>
 
-// A file written under a temporary name beside its target and renamed over the target only
+// A file written under a temporary name beside its target and renamed to the target only
 // once it is complete, so that a failed write leaves neither a partial file nor a changed
-// target. The temporary file is removed unless Commit succeeded.
+// target. A file of the target's name is never replaced: the new one then gets the first
+// free numbered name ("name-2.jpg" …). The temporary file is removed unless Commit
+// succeeded.
 class CStagedFile
 {
 public:
@@ -19,14 +21,22 @@ public:
     // Descriptor of the open temporary file, -1 before Open.
     int GetDescriptor() const { return m_nFd; }
 
-    // Closes the temporary file and renames it to the target. False when either fails.
+    // Closes the temporary file and renames it to the target or its first free numbered
+    // name. False when either fails.
     bool Commit();
+
+    // The name the file got from Commit; empty before and when Commit failed.
+    const std::string& GetPath() const { return m_strFinal; }
+
+    // Removes the temporary files that processes no longer alive left in folder when they
+    // were killed while saving. Returns how many were removed.
+    static int RemoveStale(const std::string& folder);
 
 private:
     void CloseFile();
 
     std::string m_strTarget;
     std::string m_strTemp;
+    std::string m_strFinal;
     int m_nFd = -1;
-    bool m_bCommitted = false;
 };

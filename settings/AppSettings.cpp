@@ -2,22 +2,42 @@
 
 #include "AppUtility.h"
 #include "AtomicFileSave.h"
+#include "FreeFileName.h"
 #include "UserPicturesFolder.h"
 #include "XmlDocument.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <system_error>
+#include <unistd.h>
 
 CAppSettings* g_pSettings = nullptr;
 
 namespace {
 
 constexpr const char* kSettingsFile = "config.xml";
+constexpr const char* kUnreadableSuffix = ".unreadable";
 constexpr const char* kRootName = "orvanta";
+
+// A settings file that is there and readable, so that a failed load was about its content.
+bool IsReadableFile(const char* path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error) && access(path, R_OK) == 0;
+}
+
+// The file a link leads to, so that what is kept stays where the user keeps it; absolute,
+// for the user to find it.
+std::string LinkedFile(const char* path)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(ResolveLinks(path), error);
+    return error ? std::string(path) : absolute.lexically_normal().string();
+}
 
 bool IsFolder(const std::string& path)
 {
@@ -74,10 +94,18 @@ CAppSettings::CAppSettings(const std::string& appFolder) : folder(CreateCaptureF
 
 int CAppSettings::LoadSettings()
 {
+    m_strLoadNotice.clear();
+    RemoveStaleSaves(kSettingsFile);
     CXmlDocument document;
-    if (!document.LoadFile(kSettingsFile))
+    if (!document.LoadFile(kSettingsFile)) {
+        if (IsReadableFile(kSettingsFile))
+            KeepUnreadableFile(document.GetStatusText());
         return 0;
-    document.FindNextElement(kRootName);
+    }
+    if (!document.FindNextElement(kRootName)) {
+        KeepUnreadableFile(std::string("its root element is not <") + kRootName + ">");
+        return 0;
+    }
     document.EnterElement();
 
     // Each key is looked for after the one found before it, in this order.
@@ -95,6 +123,21 @@ int CAppSettings::LoadSettings()
             *numbers[i] = ReadInteger(document.GetElementText());
     }
     return 1;
+}
+
+void CAppSettings::KeepUnreadableFile(const std::string& reason)
+{
+    const std::string file = LinkedFile(kSettingsFile);
+    const std::string kept = RenameToFreeName(file, file + kUnreadableSuffix, "");
+    if (kept.empty()) {
+        const int error = errno;
+        m_strLoadNotice = "The settings file " + file + " cannot be read as settings (" + reason +
+                          ") and could not be kept aside (" + std::strerror(error) +
+                          "): the default settings are in use and the next save replaces it.";
+        return;
+    }
+    m_strLoadNotice = "The settings file " + file + " cannot be read as settings (" + reason + "). It was kept as " +
+                      kept + " and the default settings are in use.";
 }
 
 int CAppSettings::SaveSettings()

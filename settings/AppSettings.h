@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 // The program's seven settings, kept in "config.xml" in the working directory.
 class CAppSettings
@@ -15,8 +16,12 @@ public:
     // created too.
     explicit CAppSettings(const std::string& appFolder);
 
-    // Reads "config.xml". 1 when it was a valid document, else 0 with nothing changed.
-    // Settings the file lacks keep their values.
+    // Reads "config.xml". 1 when it was a valid document with the root element "orvanta",
+    // else 0 with nothing changed. Settings the file lacks keep their values. A file that is
+    // there but cannot be read as settings (not well formed, another root element, empty)
+    // is kept as "config.xml.unreadable" (numbered when that is taken), so that the next save
+    // does not erase it; TakeLoadNotice then tells the user. Before reading, removes the new
+    // files that killed saves left beside it.
     int LoadSettings();
     // Writes all settings to "config.xml", replacing the file whole. Always 1.
     int SaveSettings();
@@ -28,6 +33,16 @@ public:
     int32_t m_nDefault3DMode = 0;       // 3D output mode
     int32_t m_n3DColor = 0;             // anaglyph colour pair
     int32_t m_bShow3DModeButton = 1;    // 0 hides the 3D panel's mode button
+
+    // What the user must learn of the last LoadSettings, once: which unreadable file was kept
+    // where and that the defaults are in use; empty when the file was read or missing, and
+    // after it was taken. The settings load before any window can show it.
+    std::string TakeLoadNotice() { return std::exchange(m_strLoadNotice, std::string()); }
+
+private:
+    void KeepUnreadableFile(const std::string& reason);
+
+    std::string m_strLoadNotice;
 };
 
 extern CAppSettings* g_pSettings;

@@ -107,7 +107,11 @@ void BM_SnapshotSave(benchmark::State& state)
 {
     const CDibImage& frame = Frame();
     const std::string path = (g_outputFolder / "snapshot.jpg").string();
-    MeasureSaves(state, path, [&] { frame.Save(path, kSnapshotFlags); });
+    // A save never replaces a file: the last one goes first, as each snapshot has a new name.
+    MeasureSaves(state, path, [&] {
+        std::filesystem::remove(path);
+        frame.Save(path, kSnapshotFlags);
+    });
 }
 BENCHMARK(BM_SnapshotSave)->Unit(benchmark::kMillisecond);
 

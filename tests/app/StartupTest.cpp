@@ -4,6 +4,8 @@
 #include "AppSettings.h"
 #include "MainWindowControls.h"
 #include "MainWindowFixture.h"
+#include "NoticeLabel.h"
+#include "UserNotice.h"
 #include "VirtualDevices.h"
 
 #include <QFile>
@@ -87,6 +89,44 @@ TEST_F(MainWindowTest, TheSettingsAreSavedWhenTheWindowCloses)
     ASSERT_EQ(saved.LoadSettings(), 1);
     EXPECT_EQ(saved.offsetX, 7);
     EXPECT_EQ(saved.m_n3DColor, 4);
+}
+
+// One typo must not cost the settings: the file is kept aside before a save could write the
+// defaults over it, and the user is told once the window is up to show and announce it.
+TEST_F(MainWindowTest, AnUnreadableSettingsFileIsKeptAndToldOnceTheWindowIsUp)
+{
+    const QByteArray broken = "<orvanta><folder>/typo</folder><web>x</web";
+    {
+        QFile file(m_workingFolder.Path() + "/config.xml");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(broken);
+    }
+    const QString kept = m_workingFolder.Path() + "/config.xml.unreadable";
+    QObject listener;
+    int nTold = 0;
+    bool bShownInTheWindow = false;
+    QObject::connect(&CUserNotice::Instance(), &CUserNotice::Posted, &listener, [&](const QString& text, int) {
+        if (!text.contains(kept))
+            return;
+        ++nTold;
+        bShownInTheWindow = m_pDlg && m_pDlg->isVisible();
+    });
+    Start();
+    ASSERT_TRUE(WaitFor([&] { return nTold > 0; }));
+    EXPECT_TRUE(bShownInTheWindow);
+    const auto* pNotice = Control(IDC_PICTURE)->findChild<CNoticeLabel*>();
+    ASSERT_NE(pNotice, nullptr);
+    EXPECT_TRUE(pNotice->isVisible());
+    EXPECT_TRUE(pNotice->text().contains("default settings are in use"));
+    ProcessEventsFor(1200);
+    EXPECT_EQ(nTold, 1);
+
+    m_pDlg->close();
+    QFile file(kept);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), broken);
+    CAppSettings saved;
+    EXPECT_EQ(saved.LoadSettings(), 1);
 }
 
 } // namespace

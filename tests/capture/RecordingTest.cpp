@@ -1,5 +1,7 @@
+#include "CaptureFolderRecovery.h"
 #include "CaptureTestSupport.h"
 #include "MediaProbe.h"
+#include "UserNotice.h"
 #include "VirtualDeviceRegistry.h"
 #include "VirtualDevices.h"
 
@@ -9,8 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -236,7 +242,8 @@ private:
 }
 
 // The camera alone, recorded at its format; the next recording follows a format chosen in
-// between. The panel's ".asf" stays in the name; the file replaces one of its name.
+// between. The panel's ".asf" stays in the name. Recording names repeat: an older file of the
+// name stays as it was and the new one gets the first free numbered name.
 TEST(Recording, VideoOnlyFileFollowsTheCaptureFormat)
 {
     CRecordingFixture fixture(false);
@@ -252,16 +259,20 @@ TEST(Recording, VideoOnlyFileFollowsTheCaptureFormat)
     fixture.ChangeFormat(1280, 720);
     ASSERT_TRUE(fixture.PictureRuns());
     const std::string second = fixture.PathOf("second.asf");
+    const QByteArray older = "an older file of the same name";
     {
-        QFile older(QString::fromStdString(second + ".wmv"));
-        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
-        older.write("an older file of the same name");
+        QFile file(QString::fromStdString(second + ".wmv"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(older);
     }
     EXPECT_EQ(fixture.StartRecording(second), CaptureOk);
     ASSERT_TRUE(fixture.RecordFor(RecordSeconds));
     fixture.StopRecording();
     EXPECT_TRUE(fixture.PictureRuns());
-    ExpectRecordingOfTheUsualLength(second + ".wmv", 1280, 720, false);
+    ExpectRecordingOfTheUsualLength(second + "-2.wmv", 1280, 720, false);
+    QFile file(QString::fromStdString(second + ".wmv"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), older);
     EXPECT_EQ(fixture.m_receiver.m_nDeviceLost, 0);
 }
 
@@ -418,4 +429,136 @@ TEST(Recording, FullDiskLeavesNoFileAndKeepsAnOlderOne)
         EXPECT_EQ(file.readAll(), older);
     }
     EXPECT_EQ(fixture.m_receiver.m_nDeviceLost, 0);
+}
+
+namespace
+{
+QByteArray ContentOf(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteContent(const std::string& path, const QByteArray& content)
+{
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+// Runs the start-up recovery of folder as the main window does and waits for its report.
+bool RecoverAsAtStartUp(const std::string& folder)
+{
+    QObject receiver;
+    bool bRecovered = false;
+    CCaptureFolderRecovery::Start(&receiver, QString::fromStdString(folder), [&bRecovered] { bRecovered = true; });
+    return WaitFor([&] { return bRecovered; }, 20000);
+}
+}
+
+// A program killed while it records leaves the part file as it was at that moment: its header
+// still says nothing of its length. Taken here as a copy made while the recording runs. The
+// next start turns it into a playable recording of what was recorded, under a name that says
+// so and replaces nothing, and tells the user.
+TEST(Recording, AnInterruptedRecordingIsRecoveredAtTheNextStart)
+{
+    constexpr double InterruptAfter = 3.0;
+    CRecordingFixture fixture;
+    ASSERT_TRUE(fixture.StartPreview());
+    const std::string base = fixture.PathOf("interrupted.asf");
+    const std::string folder = fixture.PathOf("after-the-crash");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+    const std::string part = folder + "/interrupted.asf.wmv.part";
+    EXPECT_EQ(fixture.StartRecording(base), CaptureOk);
+    ASSERT_TRUE(fixture.RecordFor(InterruptAfter));
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(base + ".wmv.part"), QString::fromStdString(part)));
+    fixture.StopRecording();
+    EXPECT_TRUE(fixture.PictureRuns());
+
+    // As left, readers find no length in it.
+    EXPECT_LE(ProbeMediaFile(part).dDuration, 0.0);
+    const std::string taken = folder + "/interrupted.asf-recovered.wmv";
+    const QByteArray older = "a file that has the recovered name already";
+    WriteContent(taken, older);
+
+    ASSERT_TRUE(RecoverAsAtStartUp(folder));
+    const std::string recovered = folder + "/interrupted.asf-recovered-2.wmv";
+    EXPECT_FALSE(Exists(part));
+    EXPECT_EQ(ContentOf(taken), older);
+    const CMediaInfo info = ProbeMediaFile(recovered);
+    ASSERT_TRUE(info.bRead);
+    EXPECT_EQ(info.format, "asf");
+    ASSERT_EQ(info.CountStreams("video"), 1);
+    EXPECT_EQ(info.Stream("video").codec, "wmv2");
+    EXPECT_EQ(info.Stream("video").nWidth, 640);
+    // What reached the disk by then: the encoder's queue and the file sink's buffer lag
+    // behind the picture by up to about a second.
+    EXPECT_GE(info.dDuration, InterruptAfter - 2.0);
+    EXPECT_LE(info.dDuration, InterruptAfter + 0.5);
+    EXPECT_GE(info.Stream("video").nFrames, (info.dDuration - 0.5) * FramesPerSecond);
+    std::string errors;
+    EXPECT_TRUE(DecodesCleanly(recovered, errors)) << errors;
+    const QString notice = CUserNotice::Instance().GetLastText();
+    EXPECT_TRUE(notice.contains("interrupted.asf-recovered-2.wmv")) << notice.toStdString();
+    EXPECT_TRUE(notice.contains(QString::fromStdString(folder))) << notice.toStdString();
+}
+
+// The recovery never touches the part file of a recording under way.
+TEST(Recording, TheRecoveryLeavesARunningRecordingAlone)
+{
+    CRecordingFixture fixture(false);
+    ASSERT_TRUE(fixture.StartPreview());
+    const std::string base = fixture.PathOf("running.asf");
+    EXPECT_EQ(fixture.StartRecording(base), CaptureOk);
+    ASSERT_TRUE(fixture.RecordFor(1.0));
+    const std::atomic<bool> bStop{false};
+    EXPECT_EQ(CCaptureFolderRecovery::Sweep(QString::fromStdString(fixture.PathOf("")), bStop), 0);
+    EXPECT_TRUE(Exists(base + ".wmv.part"));
+    ASSERT_TRUE(fixture.RecordFor(RecordSeconds - 1.0));
+    fixture.StopRecording();
+    ExpectRecordingOfTheUsualLength(base + ".wmv", 640, 480, false);
+    EXPECT_FALSE(Exists(fixture.PathOf("running.asf-recovered.wmv")));
+}
+
+// What holds nothing goes, what cannot be read is told and kept, what is not ours stays; the
+// temporaries of killed snapshot saves go too.
+TEST(Recording, TheRecoveryKeepsWhatItCannotRecover)
+{
+    const std::string folder = TemporaryPath("unrecoverable");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+    const pid_t ended = fork();
+    if (ended == 0)
+        _exit(0);
+    waitpid(ended, nullptr, 0);
+    const struct
+    {
+        const char* name;
+        QByteArray content;
+        bool bKept;
+    } cases[] = {
+        {"empty.wmv.part", QByteArray(), false},
+        {"text.wmv.part", QByteArray(5000, 'x'), true},
+        {"picture.jpg.part", QByteArray(), true},
+        {"recording.wmv", QByteArray("not ours to touch"), true},
+    };
+    for (const auto& c : cases)
+        WriteContent(folder + "/" + c.name, c.content);
+    const std::string staleSave = folder + "/.save-" + std::to_string(ended) + "-Ab3dEf7h.tmp";
+    WriteContent(staleSave, "half a snapshot");
+
+    const std::atomic<bool> bStop{false};
+    EXPECT_EQ(CCaptureFolderRecovery::Sweep(QString::fromStdString(folder), bStop), 0);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Exists(folder + "/" + c.name), c.bKept);
+        if (c.bKept)
+        {
+            EXPECT_EQ(ContentOf(folder + "/" + c.name), c.content);
+        }
+    }
+    EXPECT_FALSE(Exists(staleSave));
+    const QString notice = CUserNotice::Instance().GetLastText();
+    EXPECT_TRUE(notice.contains("text.wmv.part")) << notice.toStdString();
+    EXPECT_TRUE(notice.contains(QString::fromStdString(folder))) << notice.toStdString();
 }

@@ -1,6 +1,7 @@
 #include "DibImage.h"
 #include "ImageEncoders.h"
 #include "ImageReaders.h"
+#include "StagedFile.h"
 
 #include <gtest/gtest.h>
 #include <tiff.h>
@@ -327,19 +328,26 @@ TEST_F(ImageSave, AnEmptyImageWritesNothing)
 }
 
 // Paths that cannot be written leave nothing behind: no file, no temporary file, and an
-// existing folder or file in the way unchanged.
+// existing folder or file in the way unchanged. A folder that holds the name takes it as a
+// file would: the picture gets a free name beside it.
 TEST_F(ImageSave, UnwritablePathsLeaveNothingBehind)
 {
     WriteText(m_folder / "plain.txt", "text");
     fs::create_directory(m_folder / "folder.jpg");
-    const std::set<std::string> before = Listing(m_folder);
+    std::set<std::string> expected = Listing(m_folder);
     const CDibImage image = MakePicture(24, 33, 17);
-    const char* names[] = {"missing/snap.jpg", "plain.txt/snap.jpg", "folder.jpg"};
-    for (const char* name : names)
+    const struct { const char* name; const char* saved; } cases[] = {
+        {"missing/snap.jpg", nullptr}, {"plain.txt/snap.jpg", nullptr}, {"folder.jpg", "folder-2.jpg"},
+    };
+    for (const auto& c : cases)
     {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(image.Save(PathOf(name), kSnapshotFlags), 1);
-        EXPECT_EQ(Listing(m_folder), before);
+        SCOPED_TRACE(c.name);
+        std::string saved;
+        EXPECT_EQ(image.Save(PathOf(c.name), kSnapshotFlags, &saved), 1);
+        EXPECT_EQ(saved, c.saved ? PathOf(c.saved) : "");
+        if (c.saved)
+            expected.insert(c.saved);
+        EXPECT_EQ(Listing(m_folder), expected);
         EXPECT_TRUE(fs::is_directory(m_folder / "folder.jpg"));
         EXPECT_TRUE(fs::is_empty(m_folder / "folder.jpg"));
         EXPECT_EQ(ContentOf(m_folder / "plain.txt"), "text");
@@ -410,24 +418,133 @@ TEST_F(ImageSave, AWriteFailingPartWayKeepsTheOldFile)
     sigaction(SIGXFSZ, &previousAction, nullptr);
 }
 
-TEST_F(ImageSave, ANewFileReplacesTheOldOneWithTheUsualPermissions)
+// Capture names repeat (two runs give their first snapshots the same name): an existing file
+// is never replaced; the new one gets the first free numbered name, with the usual permissions.
+TEST_F(ImageSave, AnExistingFileIsKeptAndTheNewOneGetsAFreeName)
 {
     WriteText(m_folder / "snap.gif", std::string(1 << 20, 'x'));
     const mode_t previousMask = umask(022);
     const CDibImage image = MakePicture(8, 40, 30);
-    EXPECT_EQ(image.Save(PathOf("snap.gif"), 0), 1);
-    EXPECT_EQ(image.Save(PathOf("new.bmp"), 0), 1);
+    std::string savedGif;
+    std::string savedBmp;
+    EXPECT_EQ(image.Save(PathOf("snap.gif"), 0, &savedGif), 1);
+    EXPECT_EQ(image.Save(PathOf("new.bmp"), 0, &savedBmp), 1);
     umask(previousMask);
 
-    const std::optional<DecodedImage> decoded = ReadImageFile(PathOf("snap.gif"));
+    EXPECT_EQ(savedGif, PathOf("snap-2.gif"));
+    EXPECT_EQ(savedBmp, PathOf("new.bmp"));
+    EXPECT_EQ(ContentOf(m_folder / "snap.gif"), std::string(1 << 20, 'x'));
+    const std::optional<DecodedImage> decoded = ReadImageFile(savedGif);
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->format, FileFormat::Gif);
     EXPECT_EQ(MaxDifference(*decoded, image), 0);
-    EXPECT_LT(fs::file_size(m_folder / "snap.gif"), 1u << 20);
-    for (const char* name : {"snap.gif", "new.bmp"})
+    for (const std::string& path : {savedGif, savedBmp})
     {
         struct stat status{};
-        ASSERT_EQ(stat(PathOf(name).c_str(), &status), 0);
-        EXPECT_EQ(status.st_mode & 0777, 0644u) << name;
+        ASSERT_EQ(stat(path.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, 0644u) << path;
     }
+}
+
+// Every format saved three times under one name: three files, each earlier one unchanged byte
+// for byte, the caller told each name; the name itself is kept exactly when it is free.
+TEST_F(ImageSave, SavingTwiceUnderOneNameKeepsBothFiles)
+{
+    const struct { const char* name; SaveFlags flags; const char* second; const char* third; } cases[] = {
+        {"20240101_10123_1.jpg", kSnapshotFlags, "20240101_10123_1-2.jpg", "20240101_10123_1-3.jpg"},
+        {"snap.bmp", 0, "snap-2.bmp", "snap-3.bmp"},
+        {"snap.tif", MakeSaveFlags(1, 2), "snap-2.tif", "snap-3.tif"},
+        {"snap.gif", 0, "snap-2.gif", "snap-3.gif"},
+        {"noextension", MakeSaveFlags(2, 90), "noextension-2", "noextension-3"},
+    };
+    const CDibImage first = MakePicture(24, 64, 48);
+    CDibImage second = MakePicture(24, 64, 48);
+    second.GetRow(40)[5] ^= 0xFF;    // a different picture, so that a replaced file shows
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string saved;
+        ASSERT_EQ(first.Save(PathOf(c.name), c.flags, &saved), 1);
+        EXPECT_EQ(saved, PathOf(c.name));
+        const std::string firstBytes = ContentOf(saved);
+        ASSERT_FALSE(firstBytes.empty());
+
+        ASSERT_EQ(second.Save(PathOf(c.name), c.flags, &saved), 1);
+        EXPECT_EQ(saved, PathOf(c.second));
+        EXPECT_EQ(ContentOf(PathOf(c.name)), firstBytes);
+        const std::string secondBytes = ContentOf(saved);
+        EXPECT_NE(secondBytes, firstBytes);
+
+        ASSERT_EQ(first.Save(PathOf(c.name), c.flags, &saved), 1);
+        EXPECT_EQ(saved, PathOf(c.third));
+        EXPECT_EQ(ContentOf(PathOf(c.name)), firstBytes);
+        EXPECT_EQ(ContentOf(PathOf(c.second)), secondBytes);
+    }
+    for (const std::string& name : Listing(m_folder))
+        EXPECT_NE(name.front(), '.') << name;
+}
+
+TEST_F(ImageSave, AFailedSaveReportsNoName)
+{
+    const CDibImage image = MakePicture(24, 33, 17);
+    std::string saved = "stale";
+    EXPECT_EQ(image.Save(PathOf("missing/snap.jpg"), kSnapshotFlags, &saved), 1);
+    EXPECT_EQ(saved, "");
+    saved = "stale";
+    EXPECT_EQ(image.Save(PathOf("snap.png"), 0, &saved), 1);
+    EXPECT_EQ(saved, "");
+}
+
+namespace {
+
+// The id of a process that has ended.
+pid_t EndedProcess()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+} // namespace
+
+// A save killed part-way leaves its temporary file; the next start removes what dead
+// processes left, and nothing else: not a live process's save, not a name of another pattern.
+TEST_F(ImageSave, StaleTemporariesOfKilledSavesAreRemoved)
+{
+    // A real leftover: a child opens a staged file and dies without committing.
+    const pid_t killed = fork();
+    ASSERT_GE(killed, 0);
+    if (killed == 0)
+    {
+        CStagedFile file(PathOf("snap.jpg"));
+        _exit(file.Open() ? 0 : 1);
+    }
+    int nStatus = 0;
+    ASSERT_EQ(waitpid(killed, &nStatus, 0), killed);
+    ASSERT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0);
+    ASSERT_EQ(Listing(m_folder).size(), 1u);
+    const std::string leftover = *Listing(m_folder).begin();
+    EXPECT_EQ(leftover.rfind(".save-" + std::to_string(killed) + "-", 0), 0u) << leftover;
+
+    const std::string dead = std::to_string(EndedProcess());
+    const std::string own = std::to_string(getpid());
+    const std::string parent = std::to_string(getppid());
+    WriteText(m_folder / (".save-" + dead + "-Ab3dEf7h.tmp"), "stale");
+    const std::set<std::string> kept = {
+        ".save-" + own + "-Ab3dEf7h.tmp",        // this process may be saving
+        ".save-" + parent + "-Ab3dEf7h.tmp",     // so may another live one
+        ".save-" + dead + "-Ab3dEf7.tmp",        // not our pattern
+        ".save-" + dead + "-Ab3dEf7h.tmp.jpg",
+        "save-" + dead + "-Ab3dEf7h.tmp",
+        ".save-x" + dead + "-Ab3dEf7h.tmp",
+        "snap.jpg",
+    };
+    for (const std::string& name : kept)
+        WriteText(m_folder / name, "keep");
+
+    EXPECT_EQ(CStagedFile::RemoveStale(m_folder.string()), 2);
+    EXPECT_EQ(Listing(m_folder), kept);
+    EXPECT_EQ(CStagedFile::RemoveStale((m_folder / "missing").string()), 0);
 }

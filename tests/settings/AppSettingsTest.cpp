@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <utility>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -153,10 +155,7 @@ TEST_F(AppSettingsTest, LoadReadsWhatTheFileHoldsAsTheSearchOrderAllows)
         {"<orvanta><folder></folder><web></web></orvanta>", 1, "/keep", "", 1, 1},         // empty folder kept
         {"<orvanta><folder>/a&amp;b</folder></orvanta>", 1, "/a&b", "old", 1, 1},
         {"<orvanta><folder><x/></folder></orvanta>", 1, "/keep", "old", 1, 1},             // children: no text
-        {"<Orvanta><folder>/f</folder></Orvanta>", 1, "/keep", "old", 1, 1},               // another root name
-        {"<folder>/top</folder>", 1, "/top", "old", 1, 1},                                 // a root named as a key
-        {"<orvanta/><orvanta/>", 0, "/keep", "old", 1, 1},                                 // invalid
-        {"<orvanta><folder>/f</folder>", 0, "/keep", "old", 1, 1},
+        {"<orvanta>typed over</orvanta>", 1, "/keep", "old", 1, 1},
     };
     for (const LoadCase& c : cases) {
         WriteWholeFile("config.xml", c.file);
@@ -169,7 +168,169 @@ TEST_F(AppSettingsTest, LoadReadsWhatTheFileHoldsAsTheSearchOrderAllows)
         EXPECT_EQ(settings.web, c.web) << c.file;
         EXPECT_EQ(settings.offsetX, c.offsetX) << c.file;
         EXPECT_EQ(settings.offsetY, c.offsetY) << c.file;
+        EXPECT_EQ(settings.TakeLoadNotice(), "") << c.file;
+        EXPECT_EQ(ReadWholeFile("config.xml"), c.file);
     }
+    EXPECT_EQ(FilesHere(), (std::vector<std::string>{"app", "config.xml"}));
+}
+
+// A file that cannot be read as settings is kept aside, never over an earlier one, before a
+// save could write the defaults over it; the user is told where it went.
+TEST_F(AppSettingsTest, AnUnreadableFileIsKeptAsideAndTheDefaultsAreUsed)
+{
+    const char* const unreadable[] = {
+        "<orvanta><folder>/f</folder>",                   // not well formed: unended
+        "<orvanta><folder>/f</folder></orvanta><orvanta/>",  // two roots
+        "<Orvanta><folder>/f</folder></Orvanta>",         // another root name
+        "<folder>/top</folder>",                          // a root named as a key
+        "",                                               // empty
+        "folder=/f\nweb=\n",                            // not XML at all
+    };
+    std::vector<std::string> expectedFiles = {"app"};
+    std::vector<std::pair<std::string, std::string>> keptFiles;
+    for (const char* content : unreadable) {
+        SCOPED_TRACE(content);
+        WriteWholeFile("config.xml", content);
+        CAppSettings settings(AppFolder());
+        settings.folder = "/keep";
+        EXPECT_EQ(settings.LoadSettings(), 0);
+        EXPECT_EQ(settings.folder, "/keep");
+
+        const std::string keptName = "config.xml.unreadable" +
+                                     (keptFiles.empty() ? std::string() : "-" + std::to_string(keptFiles.size() + 1));
+        keptFiles.emplace_back(keptName, content);
+        expectedFiles.push_back(keptName);
+        std::sort(expectedFiles.begin(), expectedFiles.end());
+        EXPECT_EQ(FilesHere(), expectedFiles);
+        for (const auto& [name, kept] : keptFiles)
+            EXPECT_EQ(ReadWholeFile(name), kept) << name;
+
+        const std::string notice = settings.TakeLoadNotice();
+        EXPECT_NE(notice.find(m_work.File(keptName)), std::string::npos) << notice;
+        EXPECT_NE(notice.find("default settings are in use"), std::string::npos) << notice;
+        EXPECT_EQ(settings.TakeLoadNotice(), "");   // told once
+    }
+
+    // The defaults written next leave every kept file alone.
+    CAppSettings(AppFolder()).SaveSettings();
+    for (const auto& [name, kept] : keptFiles)
+        EXPECT_EQ(ReadWholeFile(name), kept) << name;
+    CAppSettings reloaded(AppFolder());
+    EXPECT_EQ(reloaded.LoadSettings(), 1);
+    EXPECT_EQ(reloaded.TakeLoadNotice(), "");
+}
+
+// No file, or a link to none, is a first run: nothing to keep aside, nothing to tell.
+TEST_F(AppSettingsTest, AMissingFileGivesNoNotice)
+{
+    CAppSettings settings(AppFolder());
+    EXPECT_EQ(settings.LoadSettings(), 0);
+    EXPECT_EQ(settings.TakeLoadNotice(), "");
+    fs::create_symlink("nowhere.xml", "config.xml");
+    EXPECT_EQ(settings.LoadSettings(), 0);
+    EXPECT_EQ(settings.TakeLoadNotice(), "");
+    EXPECT_TRUE(fs::is_symlink("config.xml"));
+}
+
+// A config.xml that links to a file elsewhere (a synchronised folder, a dotfile repository)
+// stays a link: the save goes to the file it leads to, through a chain of links too.
+TEST_F(AppSettingsTest, ALinkedFileIsWrittenThroughTheLink)
+{
+    fs::create_directories(m_work.File("elsewhere/deeper"));
+    const std::string target = m_work.File("elsewhere/deeper/settings.xml");
+    WriteWholeFile(target, SettingsFile("/old", "", ""));
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("deeper/settings.xml", m_work.File("elsewhere/relative-link"));
+    fs::create_symlink(m_work.File("elsewhere/relative-link"), "config.xml");
+
+    CAppSettings settings(AppFolder());
+    ASSERT_EQ(settings.LoadSettings(), 1);
+    EXPECT_EQ(settings.folder, "/old");
+    settings.folder = "/new";
+    settings.SaveSettings();
+
+    EXPECT_TRUE(fs::is_symlink("config.xml"));
+    EXPECT_TRUE(fs::is_symlink(m_work.File("elsewhere/relative-link")));
+    EXPECT_NE(ReadWholeFile(target).find("<folder>/new</folder>"), std::string::npos);
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(FilesHere(), (std::vector<std::string>{"app", "config.xml", "elsewhere"}));
+    std::vector<std::string> beside;
+    for (const auto& entry : fs::directory_iterator(m_work.File("elsewhere/deeper")))
+        beside.push_back(entry.path().filename().string());
+    EXPECT_EQ(beside, std::vector<std::string>{"settings.xml"});
+
+    // An unreadable linked file is kept beside itself; the link stays and leads to the new one.
+    WriteWholeFile(target, "<orvanta>");
+    EXPECT_EQ(settings.LoadSettings(), 0);
+    EXPECT_EQ(ReadWholeFile(target + ".unreadable"), "<orvanta>");
+    EXPECT_NE(settings.TakeLoadNotice().find(target + ".unreadable"), std::string::npos);
+    settings.SaveSettings();
+    EXPECT_TRUE(fs::is_symlink("config.xml"));
+    EXPECT_NE(ReadWholeFile(target).find("<folder>/new</folder>"), std::string::npos);
+}
+
+namespace {
+
+// The id of a process that has ended.
+pid_t EndedProcess()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+} // namespace
+
+// A save killed between writing its new file and the rename leaves that file behind; the next
+// load removes what dead processes left, and nothing else.
+TEST_F(AppSettingsTest, NewFilesOfKilledSavesAreRemovedAtLoad)
+{
+    const std::string old = SettingsFile("/old", "", "");
+    WriteWholeFile("config.xml", old);
+    // A child killed in the middle of its save: the file size limit ends it as it writes.
+    const pid_t killed = fork();
+    ASSERT_GE(killed, 0);
+    if (killed == 0) {
+        const rlimit noCore{0, 0};
+        const rlimit small{64, RLIM_INFINITY};
+        std::signal(SIGXFSZ, SIG_DFL);
+        setrlimit(RLIMIT_CORE, &noCore);
+        setrlimit(RLIMIT_FSIZE, &small);
+        CAppSettings settings(AppFolder());
+        settings.folder = std::string(200, 'x');
+        settings.SaveSettings();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(killed, &status, 0), killed);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const std::string leftover = "config.xml.tmp-" + std::to_string(killed) + "-0";
+    ASSERT_EQ(FilesHere(), (std::vector<std::string>{"app", "config.xml", leftover}));
+    EXPECT_EQ(ReadWholeFile("config.xml"), old);
+
+    const std::string dead = std::to_string(EndedProcess());
+    const std::vector<std::string> kept = {
+        "config.xml.tmp-" + std::to_string(getpid()) + "-7",     // this process may be saving
+        "config.xml.tmp-" + std::to_string(getppid()) + "-0",    // so may another instance
+        "config.xml.tmp-" + dead + "-0.bak",                     // other patterns
+        "config.xml.tmp-" + dead + "-",
+        "config.xml.tmp-" + dead,
+        "config.xml.tmp-x" + dead + "-0",
+        "other.xml.tmp-" + dead + "-0",
+    };
+    for (const std::string& name : kept)
+        WriteWholeFile(name, "keep");
+    WriteWholeFile("config.xml.tmp-" + dead + "-12", "stale");
+
+    CAppSettings settings(AppFolder());
+    EXPECT_EQ(settings.LoadSettings(), 1);
+    EXPECT_EQ(settings.folder, "/old");
+    std::vector<std::string> expected = kept;
+    expected.insert(expected.end(), {"app", "config.xml"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FilesHere(), expected);
 }
 
 TEST_F(AppSettingsTest, AFailedSaveLeavesTheOldFile)
