@@ -63,13 +63,6 @@ bool CDesktopShell::ConfirmTrash(const QStringList& names, QWidget* pOwner)
     return dialog.exec() == QDialog::Accepted;
 }
 
-void CDesktopShell::ReportTrashFailures(const QStringList& failures, QWidget* pOwner)
-{
-    CFileListDialog dialog(QObject::tr("Move to Trash"), QObject::tr("These files could not be moved to the trash:"),
-                           failures, QString(), pOwner);
-    dialog.exec();
-}
-
 QString CDesktopShell::PickFolder(const QString& startFolder, QWidget* pOwner)
 {
     const QString folder = QFileDialog::getExistingDirectory(pOwner, QObject::tr("Capture Folder"), startFolder);

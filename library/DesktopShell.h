@@ -21,8 +21,6 @@ public:
     virtual void ShowProperties(const QUrl& file, QWidget* pOwner);
     // Asks whether these files go to the trash; true only when the user says so.
     virtual bool ConfirmTrash(const QStringList& names, QWidget* pOwner);
-    // Tells which files stayed, one «name: reason» line each.
-    virtual void ReportTrashFailures(const QStringList& failures, QWidget* pOwner);
     // A folder chosen by the user, starting at startFolder; empty when cancelled.
     virtual QString PickFolder(const QString& startFolder, QWidget* pOwner);
 };
