@@ -11,7 +11,6 @@
 #include "ThumbnailPainter.h"
 #include "ThumbnailPlacement.h"
 #include "TrashFiles.h"
-
 #include "UserNotice.h"
 
 #include <QEvent>
@@ -300,12 +299,20 @@ void CMediaLibrary::OnDeleteFiles()
     GetSelectedFiles(paths, names);
     if (paths.empty())
         return;
-    if (!m_pShell->ConfirmTrash(names, m_pOwner))
-        return;
+    // The answer may come after the library has gone with its window.
+    const QPointer<CMediaLibrary> pThis(this);
+    m_pShell->ConfirmTrash(names, m_pOwner, [pThis, paths](bool bConfirmed) {
+        if (pThis && bConfirmed)
+            pThis->MoveToTrash(paths);
+    });
+}
+
+void CMediaLibrary::MoveToTrash(const std::vector<std::string>& paths)
+{
     const QStringList failures = MoveFilesToTrash(paths);
     if (!failures.isEmpty()) {
         ReportFailure(lcLibrary(), tr("Not moved to the trash from %1: %2")
-                                     .arg(QFile::decodeName(CaptureFolder().c_str()), failures.join(QStringLiteral("; "))));
+                                       .arg(QFile::decodeName(CaptureFolder().c_str()), failures.join(QStringLiteral("; "))));
     }
     // Listed again even after a failure: some files may have gone, or were gone already.
     OnRefresh();
@@ -318,9 +325,15 @@ void CMediaLibrary::OnRefresh()
 
 void CMediaLibrary::OnBrowseFolder()
 {
-    const QString chosen = m_pShell->PickFolder(QFile::decodeName(CaptureFolder().c_str()), m_pOwner);
-    if (chosen.isEmpty())
-        return;
+    const QPointer<CMediaLibrary> pThis(this);
+    m_pShell->PickFolder(QFile::decodeName(CaptureFolder().c_str()), m_pOwner, [pThis](const QString& chosen) {
+        if (pThis && !chosen.isEmpty())
+            pThis->UseCaptureFolder(chosen);
+    });
+}
+
+void CMediaLibrary::UseCaptureFolder(const QString& chosen)
+{
     const std::string folder = QFile::encodeName(chosen).toStdString();
     g_pSettings->folder = folder;
     if (m_folderEdit)

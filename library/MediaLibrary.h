@@ -59,9 +59,9 @@ public:
     void OnInverseSelection();
     void OnCopyFiles();         // the selected files on the clipboard, to be copied
     void OnCutFiles();          // ... to be moved
-    void OnDeleteFiles();       // to the trash after the user's confirmation; lists again
+    void OnDeleteFiles();       // asks; once confirmed, to the trash and listed again
     void OnRefresh();           // lists the capture folder again
-    void OnBrowseFolder();      // a new capture folder, saved at once and listed
+    void OnBrowseFolder();      // offers a picker; a folder chosen is saved at once and listed
 
     // Runs the command of menu 137 or of the browse button 1057 with that number; false
     // for any other number.
@@ -96,6 +96,10 @@ private:
     // Paths (and names) of the selected files in list order.
     void GetSelectedFiles(std::vector<std::string>& paths, QStringList& names) const;
     void PutSelectionOnClipboard(bool bCopy);
+    // Moves the files to the trash, tells the user of those that stayed, lists again.
+    void MoveToTrash(const std::vector<std::string>& paths);
+    // Makes the chosen folder the capture folder: shown, saved and listed.
+    void UseCaptureFolder(const QString& chosen);
 
     QPointer<QListWidget> m_fileList;
     QPointer<QLineEdit> m_folderEdit;

@@ -114,9 +114,13 @@ void BM_ResidentMemoryAfterListing20000(benchmark::State& state)
     CMediaLibrary library(pList, pEdit, &window);
     window.show();
 
-    double dMegabytes = 0;
+    double dMegabytes = 0, dListMs = 0;
     for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        // The UI thread's part: the names and every item.
         library.ListCaptureFolder(folder.path().toStdString());
+        dListMs = clock.nsecsElapsed() / 1e6;
         while (library.IsWorkerRunning())
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         QCoreApplication::processEvents();
@@ -125,6 +129,7 @@ void BM_ResidentMemoryAfterListing20000(benchmark::State& state)
             state.SkipWithError("the list was not filled");
     }
     state.counters["rss_mb"] = dMegabytes;
+    state.counters["list_call_ms"] = dListMs;
     std::printf("library-rss-20000-mb %.0f\n", dMegabytes);
     g_pSettings = nullptr;
 }

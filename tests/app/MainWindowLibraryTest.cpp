@@ -151,6 +151,8 @@ TEST_F(MainWindowLibraryTest, KeysOnTheListReachTheFileCommands)
         QTest::keyClick(pDialog, Qt::Key_Escape);
     });
     Press(Qt::Key_Delete, Qt::NoModifier, pList);
+    // Asked without holding the window up: the answer comes through the event loop.
+    ASSERT_TRUE(WaitFor([&] { return !question.isEmpty(); }));
     EXPECT_TRUE(question.contains("Move these 2 files to the trash?")) << question.toStdString();
     EXPECT_TRUE(QFile::exists(m_folder + "/a.jpg") && QFile::exists(m_folder + "/b.png"));
     EXPECT_EQ(pList->count(), 2);

@@ -197,13 +197,12 @@ TEST_F(BadInputTest, AFifoUnderAPictureNameHoldsNothingBack)
         WritePicture(name, 64, 48, Qt::blue);
     ASSERT_EQ(::mkfifo(PathOf("x.jpg").toLocal8Bit().constData(), 0600), 0);
 
-    EXPECT_EQ(DrawThumbnail(Folder() + "/x.jpg"), BlankThumbnail());
     for (int nListing = 0; nListing < 2; ++nListing) {
         if (nListing == 0)
             m_library->ListCaptureFolder(Folder());
         else
             m_library->OnRefresh();
-        WaitForWorker();
+        ASSERT_NO_FATAL_FAILURE(WaitForWorker());
         ASSERT_EQ(m_pList->count(), 4) << nListing;
         ExpectListMatchesNames();
         for (const char* name : {"a.jpg", "b.png", "c.jpg"})

@@ -14,21 +14,21 @@
 #include <memory>
 #include <string>
 
-// Desktop services that answer as the test says and remember what they were asked.
+// Desktop services that answer as the test says, at once, and remember what they were asked.
 class CFakeShell : public CDesktopShell
 {
 public:
     void OpenFile(const QUrl& file) override { opened.append(file); }
     void ShowProperties(const QUrl& file, QWidget*) override { properties.append(file); }
-    bool ConfirmTrash(const QStringList& names, QWidget*) override
+    void ConfirmTrash(const QStringList& names, QWidget*, std::function<void(bool)> answered) override
     {
         asked.append(names);
-        return bConfirm;
+        answered(bConfirm);
     }
-    QString PickFolder(const QString&, QWidget*) override
+    void PickFolder(const QString&, QWidget*, std::function<void(const QString&)> picked) override
     {
         ++nPicks;
-        return pickedFolder;
+        picked(pickedFolder);
     }
 
     bool bConfirm = true;
