@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QImage>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 // Every pixel inside the rectangle is near the colour, every pixel outside is white.
@@ -129,6 +132,9 @@ TEST_F(LibraryTest, AListingRightAfterAnotherShowsTheSecondFolderWhole)
 
     m_library->ListCaptureFolder(Folder());
     ASSERT_TRUE(m_library->IsWorkerRunning());
+    // Events are not handled meanwhile: thumbnails of the first listing pile up, to be
+    // handed over during the second one. A slow worker leaves fewer; none can fail the test.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     m_library->ListCaptureFolder(second.toStdString());
     ASSERT_EQ(m_pList->count(), kFiles / 2) << "the items are there at once";
     WaitForWorker();
