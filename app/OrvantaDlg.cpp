@@ -523,11 +523,8 @@ void COrvantaDlg::OnDestroy()
     // The worker's navigations need the banner browser, which goes with the window.
     m_bannerWorker.Stop();
     m_pBanner = nullptr;
-    // A worker still drawing thumbnails fills the list: it is stopped while the list and the
-    // settings exist. The library is taken out first, so that nothing run by the wait (it
-    // handles events) lists again.
-    if (const std::unique_ptr<CMediaLibrary> pLibrary = std::move(m_pLibrary))
-        pLibrary->WaitForThumbnailWorker();
+    // Thumbnails still being drawn are dropped; nothing waits for their worker.
+    m_pLibrary.reset();
     if (g_pSettings) {
         g_pSettings->SaveSettings();
         delete g_pSettings;

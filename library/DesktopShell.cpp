@@ -54,25 +54,30 @@ void CDesktopShell::ShowProperties(const QUrl& file, QWidget* pOwner)
                      });
 }
 
-bool CDesktopShell::ConfirmTrash(const QStringList& names, QWidget* pOwner)
+void CDesktopShell::ConfirmTrash(const QStringList& names, QWidget* pOwner, std::function<void(bool)> answered)
 {
     const QString message = names.size() == 1
         ? QObject::tr("Move this file to the trash?")
         : QObject::tr("Move these %1 files to the trash?").arg(names.size());
-    CFileListDialog dialog(QObject::tr("Move to Trash"), message, names, QObject::tr("Move to Trash"), pOwner);
-    return dialog.exec() == QDialog::Accepted;
+    auto* pDialog = new CFileListDialog(QObject::tr("Move to Trash"), message, names, QObject::tr("Move to Trash"), pOwner);
+    // Deleted later, not on close: whoever pressed its button may still hold it.
+    QObject::connect(pDialog, &QDialog::finished, pDialog, [pDialog, answered = std::move(answered)](int nResult) {
+        pDialog->deleteLater();
+        answered(nResult == QDialog::Accepted);
+    });
+    pDialog->open();
 }
 
-void CDesktopShell::ReportTrashFailures(const QStringList& failures, QWidget* pOwner)
+void CDesktopShell::PickFolder(const QString& startFolder, QWidget* pOwner, std::function<void(const QString&)> picked)
 {
-    CFileListDialog dialog(QObject::tr("Move to Trash"), QObject::tr("These files could not be moved to the trash:"),
-                           failures, QString(), pOwner);
-    dialog.exec();
-}
-
-QString CDesktopShell::PickFolder(const QString& startFolder, QWidget* pOwner)
-{
-    const QString folder = QFileDialog::getExistingDirectory(pOwner, QObject::tr("Capture Folder"), startFolder);
-    // A choice without a local folder behind it is no choice.
-    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+    auto* pPicker = new QFileDialog(pOwner, QObject::tr("Capture Folder"), startFolder);
+    pPicker->setFileMode(QFileDialog::Directory);
+    pPicker->setOption(QFileDialog::ShowDirsOnly);
+    QObject::connect(pPicker, &QDialog::finished, pPicker, [pPicker, picked = std::move(picked)](int nResult) {
+        pPicker->deleteLater();
+        const QString folder = nResult == QDialog::Accepted ? pPicker->selectedFiles().value(0) : QString();
+        // A choice without a local folder behind it is no choice.
+        picked(!folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString());
+    });
+    pPicker->open();
 }

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
+
 class QWidget;
 
 // The desktop services the file commands use. The library holds one; tests hand it their
@@ -19,10 +21,10 @@ public:
     // The file manager's properties of the file, or our own properties dialog (owned by
     // pOwner) when no file manager answers.
     virtual void ShowProperties(const QUrl& file, QWidget* pOwner);
-    // Asks whether these files go to the trash; true only when the user says so.
-    virtual bool ConfirmTrash(const QStringList& names, QWidget* pOwner);
-    // Tells which files stayed, one «name: reason» line each.
-    virtual void ReportTrashFailures(const QStringList& failures, QWidget* pOwner);
-    // A folder chosen by the user, starting at startFolder; empty when cancelled.
-    virtual QString PickFolder(const QString& startFolder, QWidget* pOwner);
+    // Asks whether these files go to the trash, in a question modal to pOwner's window,
+    // and returns at once; answered gets true only when the user says so.
+    virtual void ConfirmTrash(const QStringList& names, QWidget* pOwner, std::function<void(bool)> answered);
+    // Lets the user choose a folder, starting at startFolder, in a picker modal to pOwner's
+    // window, and returns at once; picked gets the folder, empty when cancelled.
+    virtual void PickFolder(const QString& startFolder, QWidget* pOwner, std::function<void(const QString&)> picked);
 };

@@ -25,14 +25,9 @@ CFileListDialog::CFileListDialog(const QString& title, const QString& message, c
     pNames->setSelectionMode(QAbstractItemView::NoSelection);
 
     auto* pButtons = new QDialogButtonBox(this);
-    QPushButton* pDefault;
-    if (acceptText.isEmpty()) {
-        pDefault = pButtons->addButton(QDialogButtonBox::Close);
-    } else {
-        // Enter presses it only when the user has moved to it.
-        pButtons->addButton(acceptText, QDialogButtonBox::AcceptRole)->setAutoDefault(false);
-        pDefault = pButtons->addButton(QDialogButtonBox::Cancel);
-    }
+    // Enter presses it only when the user has moved to it.
+    pButtons->addButton(acceptText, QDialogButtonBox::AcceptRole)->setAutoDefault(false);
+    QPushButton* pDefault = pButtons->addButton(QDialogButtonBox::Cancel);
     pDefault->setDefault(true);
     connect(pButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(pButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);

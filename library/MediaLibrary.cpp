@@ -11,19 +11,23 @@
 #include "ThumbnailPainter.h"
 #include "ThumbnailPlacement.h"
 #include "TrashFiles.h"
+#include "UserNotice.h"
 
-#include <QAbstractEventDispatcher>
-#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLoggingCategory>
 #include <QPixmap>
+#include <QScrollBar>
 
+#include <algorithm>
 #include <cassert>
-#include <system_error>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcLibrary, "talwick.library")
 
 constexpr int kBrowseButtonId = 1057;
 
@@ -40,18 +44,34 @@ CMediaLibrary::CMediaLibrary(QListWidget* pFileList, QLineEdit* pFolderEdit, QWi
       m_folderEdit(pFolderEdit),
       m_pOwner(pOwner),
       m_pShell(pShell ? std::move(pShell) : std::make_unique<CDesktopShell>()),
-      m_blankIcon(QPixmap::fromImage(BlankThumbnail()))
+      m_blankIcon(QPixmap::fromImage(BlankThumbnail())),
+      m_videoPicture(CAppUtility().GetAppFolder() + "/avi.jpg")
 {
     m_fileList->setViewMode(QListView::IconMode);
     m_fileList->setIconSize(QSize(kThumbnailWidth, kThumbnailHeight));
     m_fileList->setGridSize(QSize(kThumbnailGridWidth, kThumbnailGridHeight));
     m_fileList->setResizeMode(QListView::Adjust);
     m_fileList->setUniformItemSizes(true);
+
+    connect(&m_worker, &CThumbnailWorker::ThumbnailDrawn, this, &CMediaLibrary::OnThumbnailDrawn,
+            Qt::QueuedConnection);
+    m_viewChanged.setSingleShot(true);
+    m_viewChanged.setInterval(0);
+    connect(&m_viewChanged, &QTimer::timeout, this, &CMediaLibrary::RequestThumbnails);
+    // What is in view changes with the scroll position, the list's size and its layout.
+    QScrollBar* pScrollBar = m_fileList->verticalScrollBar();
+    connect(pScrollBar, &QScrollBar::valueChanged, &m_viewChanged, qOverload<>(&QTimer::start));
+    connect(pScrollBar, &QScrollBar::rangeChanged, &m_viewChanged, qOverload<>(&QTimer::start));
+    m_fileList->viewport()->installEventFilter(this);
 }
 
-CMediaLibrary::~CMediaLibrary()
+CMediaLibrary::~CMediaLibrary() = default;
+
+bool CMediaLibrary::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
-    WaitForThumbnailWorker();
+    if (pEvent->type() == QEvent::Resize)
+        m_viewChanged.start();
+    return QObject::eventFilter(pWatched, pEvent);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -59,123 +79,130 @@ CMediaLibrary::~CMediaLibrary()
 
 void CMediaLibrary::ListCaptureFolder(const std::string& folder)
 {
-    if (m_bWorkerRunning)
-        WaitForThumbnailWorker();
     // folder may be the settings' own string.
     const std::string listed = folder;
     g_pSettings->folder = listed;
 
+    ++m_nListing;
     m_diskNames = ScanCaptureFolder(listed);
     m_fileNames.clear();
+    m_fileNames.reserve(m_diskNames.size());
     for (const std::string& name : m_diskNames)
         m_fileNames.push_back(LowerCaseName(name));
-    StartThumbnailWorker();
+    m_thumbnailStates.assign(m_diskNames.size(), kNotDrawn);
+    m_nWantedFirst = m_nWantedEnd = 0;
+    m_nPending = 0;
+    FillList();
+    RequestThumbnails();
 }
 
-void CMediaLibrary::StartThumbnailWorker()
+void CMediaLibrary::FillList()
 {
-    // A worker that has ended may still have to be joined.
-    ReleaseWorkerThread();
-    // Set before the thread runs, so that a worker that ends at once leaves it cleared.
-    m_bWorkerRunning = 1;
-    try {
-        m_worker = std::thread(&CMediaLibrary::ThumbnailWorker, this, CaptureFolder(), m_diskNames,
-                               CAppUtility().GetAppFolder(), QAbstractEventDispatcher::instance(thread()));
-    } catch (const std::system_error&) {
-        // Items left from the last listing would no longer match the names.
-        m_bWorkerRunning = 0;
-        ClearList();
-    }
-}
-
-void CMediaLibrary::WaitForThumbnailWorker()
-{
-    if (m_bWorkerRunning) {
-        m_bStopWorker = 1;
-        // The worker's requests are events of this thread: they must go on being handled.
-        // Its last act wakes this loop up.
-        while (m_bWorkerRunning)
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-    ReleaseWorkerThread();
-}
-
-void CMediaLibrary::ReleaseWorkerThread()
-{
-    if (m_worker.joinable())
-        m_worker.join();
-}
-
-void CMediaLibrary::ThumbnailWorker(std::string folder, std::vector<std::string> names, std::string appFolder,
-                                    QAbstractEventDispatcher* pUiDispatcher)
-{
-    const std::string videoPicture = appFolder + "/avi.jpg";
-    RunOnUiThread([&] { BeginFill(names.size()); });
-    for (size_t i = 0; i < names.size() && m_bStopWorker != 1; ++i) {
-        const int nItem = static_cast<int>(i);
-        RunOnUiThread([&] { InsertFileItem(nItem); });
-        const std::string path = folder + "/" + names[i];
-        // Videos are never opened: all of them show the one picture beside the program.
-        const QImage thumbnail = DrawThumbnail(IsVideoFileName(path) ? videoPicture : path);
-        RunOnUiThread([&] { SetThumbnail(nItem, thumbnail); });
-    }
-    RunOnUiThread([&] { EndFill(); });
-
-    m_bStopWorker = 0;
-    m_bWorkerRunning = 0;
-    // The UI thread may be waiting for the flag in WaitForThumbnailWorker.
-    if (pUiDispatcher)
-        pUiDispatcher->wakeUp();
-}
-
-void CMediaLibrary::RunOnUiThread(const std::function<void()>& request)
-{
-    QMetaObject::invokeMethod(this, request, Qt::BlockingQueuedConnection);
-}
-
-void CMediaLibrary::BeginFill(size_t nCount)
-{
-    m_thumbnails.assign(nCount, BlankThumbnail());
     if (!m_fileList)
         return;
     m_fileList->clear();
-    // Painted once, when the fill is done.
-    m_fileList->setUpdatesEnabled(false);
+    for (size_t i = 0; i < m_diskNames.size(); ++i) {
+        const QString name = QFile::decodeName(m_diskNames[i].c_str());
+        auto* pItem = new QListWidgetItem(m_blankIcon, QString());
+        pItem->setData(Qt::UserRole, static_cast<int>(i));
+        // The thumbnail has no caption; the name is there for the pointer and for screen readers.
+        pItem->setToolTip(name);
+        pItem->setData(Qt::AccessibleTextRole, name);
+        m_fileList->addItem(pItem);
+    }
 }
 
-void CMediaLibrary::InsertFileItem(int i)
+std::pair<int, int> CMediaLibrary::VisibleItems() const
 {
-    if (!m_fileList)
+    const int nCount = m_fileList ? m_fileList->count() : 0;
+    if (nCount == 0)
+        return {0, 0};
+    // The grid runs left to right, then down: item rectangles only ever move down with the
+    // row, so both ends are found by halving.
+    const QRect view = m_fileList->viewport()->rect();
+    const auto firstWhere = [this](int nLow, int nHigh, const auto& isPast) {
+        while (nLow < nHigh) {
+            const int nMiddle = nLow + (nHigh - nLow) / 2;
+            if (isPast(m_fileList->visualItemRect(m_fileList->item(nMiddle))))
+                nHigh = nMiddle;
+            else
+                nLow = nMiddle + 1;
+        }
+        return nLow;
+    };
+    const int nFirst = firstWhere(0, nCount, [&view](const QRect& item) { return item.bottom() >= view.top(); });
+    const int nEnd = firstWhere(nFirst, nCount, [&view](const QRect& item) { return item.top() > view.bottom(); });
+    return {nFirst, nEnd};
+}
+
+void CMediaLibrary::RequestThumbnails()
+{
+    const int nCount = static_cast<int>(m_thumbnailStates.size());
+    const auto [nVisibleFirst, nVisibleEnd] = VisibleItems();
+    // The wanted range: the items in view and as many around them as may be held.
+    const int nSpare = std::max(0, kMaxHeldThumbnails - (nVisibleEnd - nVisibleFirst));
+    const int nWantedEnd = std::min(nCount, std::max(0, nVisibleFirst - nSpare / 2) + kMaxHeldThumbnails);
+    const int nWantedFirst = std::max(0, nWantedEnd - kMaxHeldThumbnails);
+    // A view of more items than may be held has the top of it drawn.
+    const int nDrawnFirst = std::max(nVisibleFirst, nWantedFirst);
+    const int nDrawnEnd = std::min(nVisibleEnd, nWantedEnd);
+    for (int i = m_nWantedFirst; i < m_nWantedEnd; ++i) {
+        if (i < nWantedFirst || i >= nWantedEnd)
+            DropThumbnail(i);
+    }
+    m_nWantedFirst = nWantedFirst;
+    m_nWantedEnd = nWantedEnd;
+
+    // In view first, then outwards, one item after and one before in turn.
+    std::vector<SThumbnailRequest> requests;
+    const auto request = [&](int i) {
+        if (m_thumbnailStates[i] == kHeld)
+            return;
+        if (m_thumbnailStates[i] == kNotDrawn) {
+            m_thumbnailStates[i] = kRequested;
+            ++m_nPending;
+        }
+        // Videos are never opened: all of them show the one picture beside the program.
+        const std::string path = FilePath(i);
+        requests.push_back({i, IsVideoFileName(path) ? m_videoPicture : path});
+    };
+    for (int i = nDrawnFirst; i < nDrawnEnd; ++i)
+        request(i);
+    int nAfter = std::max(nDrawnEnd, nDrawnFirst);
+    int nBefore = nDrawnFirst - 1;
+    while (nAfter < nWantedEnd || nBefore >= nWantedFirst) {
+        if (nAfter < nWantedEnd)
+            request(nAfter++);
+        if (nBefore >= nWantedFirst)
+            request(nBefore--);
+    }
+    if (!m_worker.Request(m_nListing, std::move(requests)) && m_nPending > 0) {
+        for (int i = nWantedFirst; i < nWantedEnd; ++i)
+            DropThumbnail(i);
+        ReportFailure(lcLibrary(), tr("The thumbnails of %1 cannot be drawn: no thread could be started for them.")
+                                     .arg(QFile::decodeName(CaptureFolder().c_str())));
+    }
+}
+
+void CMediaLibrary::OnThumbnailDrawn(quint64 nListing, int nItem, const QImage& thumbnail)
+{
+    // Only a thumbnail still wanted is kept: that bounds the thumbnails held.
+    if (nListing != m_nListing || nItem < m_nWantedFirst || nItem >= m_nWantedEnd
+        || m_thumbnailStates[nItem] != kRequested)
         return;
-    const QString name = QFile::decodeName(m_diskNames[i].c_str());
-    auto* pItem = new QListWidgetItem(m_blankIcon, QString());
-    pItem->setData(Qt::UserRole, i);
-    // The thumbnail has no caption; the name is there for the pointer and for screen readers.
-    pItem->setToolTip(name);
-    pItem->setData(Qt::AccessibleTextRole, name);
-    m_fileList->insertItem(i, pItem);
-}
-
-void CMediaLibrary::SetThumbnail(int i, const QImage& thumbnail)
-{
-    m_thumbnails[i] = thumbnail;
-    if (QListWidgetItem* pItem = m_fileList ? m_fileList->item(i) : nullptr)
+    m_thumbnailStates[nItem] = kHeld;
+    --m_nPending;
+    if (QListWidgetItem* pItem = m_fileList ? m_fileList->item(nItem) : nullptr)
         pItem->setIcon(QPixmap::fromImage(thumbnail));
 }
 
-void CMediaLibrary::EndFill()
+void CMediaLibrary::DropThumbnail(int i)
 {
-    if (!m_fileList)
-        return;
-    m_fileList->setUpdatesEnabled(true);
-    m_fileList->viewport()->update();
-}
-
-void CMediaLibrary::ClearList()
-{
-    m_thumbnails.clear();
-    if (m_fileList)
-        m_fileList->clear();
+    if (m_thumbnailStates[i] == kRequested)
+        --m_nPending;
+    else if (QListWidgetItem* pItem = m_thumbnailStates[i] == kHeld && m_fileList ? m_fileList->item(i) : nullptr)
+        pItem->setIcon(m_blankIcon);
+    m_thumbnailStates[i] = kNotDrawn;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -201,17 +228,14 @@ int CMediaLibrary::FirstSelectedFile() const
     return -1;
 }
 
-bool CMediaLibrary::GetSelectedFiles(std::vector<std::string>& paths, QStringList& names) const
+void CMediaLibrary::GetSelectedFiles(std::vector<std::string>& paths, QStringList& names) const
 {
     for (int i = 0; m_fileList && i < m_fileList->count(); ++i) {
         if (!m_fileList->item(i)->isSelected())
             continue;
-        if (static_cast<size_t>(i) >= m_diskNames.size())
-            return false;
         paths.push_back(FilePath(i));
         names.append(QFile::decodeName(m_diskNames[i].c_str()));
     }
-    return true;
 }
 
 bool CMediaLibrary::HasSelection() const
@@ -253,7 +277,8 @@ void CMediaLibrary::PutSelectionOnClipboard(bool bCopy)
 {
     std::vector<std::string> paths;
     QStringList names;
-    if (GetSelectedFiles(paths, names) && !paths.empty())
+    GetSelectedFiles(paths, names);
+    if (!paths.empty())
         PutFilesOnClipboard(paths, bCopy);
 }
 
@@ -271,13 +296,24 @@ void CMediaLibrary::OnDeleteFiles()
 {
     std::vector<std::string> paths;
     QStringList names;
-    if (!GetSelectedFiles(paths, names) || paths.empty())
+    GetSelectedFiles(paths, names);
+    if (paths.empty())
         return;
-    if (!m_pShell->ConfirmTrash(names, m_pOwner))
-        return;
+    // The answer may come after the library has gone with its window.
+    const QPointer<CMediaLibrary> pThis(this);
+    m_pShell->ConfirmTrash(names, m_pOwner, [pThis, paths](bool bConfirmed) {
+        if (pThis && bConfirmed)
+            pThis->MoveToTrash(paths);
+    });
+}
+
+void CMediaLibrary::MoveToTrash(const std::vector<std::string>& paths)
+{
     const QStringList failures = MoveFilesToTrash(paths);
-    if (!failures.isEmpty())
-        m_pShell->ReportTrashFailures(failures, m_pOwner);
+    if (!failures.isEmpty()) {
+        ReportFailure(lcLibrary(), tr("Not moved to the trash from %1: %2")
+                                       .arg(QFile::decodeName(CaptureFolder().c_str()), failures.join(QStringLiteral("; "))));
+    }
     // Listed again even after a failure: some files may have gone, or were gone already.
     OnRefresh();
 }
@@ -289,9 +325,15 @@ void CMediaLibrary::OnRefresh()
 
 void CMediaLibrary::OnBrowseFolder()
 {
-    const QString chosen = m_pShell->PickFolder(QFile::decodeName(CaptureFolder().c_str()), m_pOwner);
-    if (chosen.isEmpty())
-        return;
+    const QPointer<CMediaLibrary> pThis(this);
+    m_pShell->PickFolder(QFile::decodeName(CaptureFolder().c_str()), m_pOwner, [pThis](const QString& chosen) {
+        if (pThis && !chosen.isEmpty())
+            pThis->UseCaptureFolder(chosen);
+    });
+}
+
+void CMediaLibrary::UseCaptureFolder(const QString& chosen)
+{
     const std::string folder = QFile::encodeName(chosen).toStdString();
     g_pSettings->folder = folder;
     if (m_folderEdit)

@@ -1,21 +1,20 @@
 #pragma once
 
 #include "DesktopShell.h"
+#include "ThumbnailWorker.h"
 
 #include <QIcon>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 
-#include <atomic>
-#include <functional>
 #include <memory>
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
 
-class QAbstractEventDispatcher;
 class QLineEdit;
 class QListWidget;
 class QWidget;
@@ -23,32 +22,35 @@ class QWidget;
 // The media library: thumbnails of the files in the capture folder (g_pSettings->folder),
 // shown in the main window's list, and the file commands on them. Works on the list
 // (control 1009) and the folder box (control 1056) that the main window hands it, on the
-// UI thread, and must go before they do.
+// UI thread; either may go first.
 //
-// Listing collects the names at once and starts one worker thread that clears and refills
-// the list and draws the thumbnails; the worker changes the list only through blocking
-// requests that the UI thread carries out. List item i, name i and thumbnail i always
-// describe the same file; item i carries i as its Qt::UserRole data.
+// A listing shows an item for every file at once, with the placeholder picture, and has a
+// worker thread draw the thumbnails of the items in view first, then of those around them;
+// each comes back as a queued signal and fills its item in. At most kMaxHeldThumbnails are
+// held: items scrolled far away give theirs up and have them drawn again when they come
+// near. List item i and name i always describe the same file; item i carries i as its
+// Qt::UserRole data.
 class CMediaLibrary : public QObject
 {
     Q_OBJECT
 
 public:
+    // Enough for a list filling a large screen (24 × 19 items at 1920 × 1080) and the
+    // pages around it, at about 15 kB a thumbnail.
+    static constexpr int kMaxHeldThumbnails = 1000;
+
     // Sets the list up for thumbnails: icon size 70 × 52, a 78 × 57 grid. pShell gives the
     // desktop services (open, properties, trash questions, folder picker); null for the
     // desktop's own.
     CMediaLibrary(QListWidget* pFileList, QLineEdit* pFolderEdit, QWidget* pOwner,
                   std::unique_ptr<CDesktopShell> pShell = nullptr);
-    // Stops a running worker first. The main window should call WaitForThumbnailWorker
-    // itself while it is being destroyed, before its own members go: the wait handles events.
+    // Cancels the thumbnails still to be drawn; never waits for the worker.
     ~CMediaLibrary() override;
 
-    // Stores folder as the capture folder, collects the names of its pictures and videos
-    // and starts the worker that rebuilds the list. Waits for a running worker first.
+    // Stores folder as the capture folder, collects the names of its pictures and videos,
+    // shows their items and has their thumbnails drawn. A listing still being drawn is
+    // dropped.
     void ListCaptureFolder(const std::string& folder);
-    // Asks a running worker to stop after its current file and handles the UI thread's
-    // events until it has ended. Returns at once when no worker runs.
-    void WaitForThumbnailWorker();
 
     // The file commands. Each works on the selected items in list order.
     void OnOpenFile();          // the first selected file, with its default program
@@ -57,9 +59,9 @@ public:
     void OnInverseSelection();
     void OnCopyFiles();         // the selected files on the clipboard, to be copied
     void OnCutFiles();          // ... to be moved
-    void OnDeleteFiles();       // to the trash after the user's confirmation; lists again
+    void OnDeleteFiles();       // asks; once confirmed, to the trash and listed again
     void OnRefresh();           // lists the capture folder again
-    void OnBrowseFolder();      // a new capture folder, saved at once and listed
+    void OnBrowseFolder();      // offers a picker; a folder chosen is saved at once and listed
 
     // Runs the command of menu 137 or of the browse button 1057 with that number; false
     // for any other number.
@@ -69,34 +71,35 @@ public:
 
     // Lower-cased names of the listed files, without folder.
     const std::vector<std::string>& GetFileNames() const { return m_fileNames; }
-    // The drawn thumbnails; plain white until drawn and for undecodable files.
-    const std::vector<QImage>& GetThumbnails() const { return m_thumbnails; }
-    bool IsWorkerRunning() const { return m_bWorkerRunning != 0; }
+    // True while thumbnails of the items in and around the view are still to come.
+    bool IsWorkerRunning() const { return m_nPending > 0; }
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
-    // Marks the worker running and starts it on the names collected last. Only when no
-    // worker runs.
-    void StartThumbnailWorker();
-    void ThumbnailWorker(std::string folder, std::vector<std::string> names, std::string appFolder,
-                         QAbstractEventDispatcher* pUiDispatcher);
-    void RunOnUiThread(const std::function<void()>& request);
-    // The worker's requests.
-    void BeginFill(size_t nCount);
-    void InsertFileItem(int i);
-    void SetThumbnail(int i, const QImage& thumbnail);
-    void EndFill();
+    enum EThumbnailState : unsigned char { kNotDrawn, kRequested, kHeld };
 
-    void ClearList();
-    void ReleaseWorkerThread();
+    void FillList();
+    // The items in view, [first, end); empty before the list has a size.
+    std::pair<int, int> VisibleItems() const;
+    // Gives up the thumbnails of items that left the range around the view and asks the
+    // worker for those of the range still missing, the ones in view first.
+    void RequestThumbnails();
+    void OnThumbnailDrawn(quint64 nListing, int nItem, const QImage& thumbnail);
+    void DropThumbnail(int i);
     const std::string& CaptureFolder() const;
     // The path as the file system spells it: a name need not be UTF-8.
     std::string FilePath(size_t k) const;
     // The item data of the first selected item, -1 when none is selected.
     int FirstSelectedFile() const;
-    // Paths (and names) of the selected files in list order; false when an item has no
-    // name behind it, as in the moment between a new listing and the worker's clearing.
-    bool GetSelectedFiles(std::vector<std::string>& paths, QStringList& names) const;
+    // Paths (and names) of the selected files in list order.
+    void GetSelectedFiles(std::vector<std::string>& paths, QStringList& names) const;
     void PutSelectionOnClipboard(bool bCopy);
+    // Moves the files to the trash, tells the user of those that stayed, lists again.
+    void MoveToTrash(const std::vector<std::string>& paths);
+    // Makes the chosen folder the capture folder: shown, saved and listed.
+    void UseCaptureFolder(const QString& chosen);
 
     QPointer<QListWidget> m_fileList;
     QPointer<QLineEdit> m_folderEdit;
@@ -106,8 +109,12 @@ private:
 
     std::vector<std::string> m_fileNames;   // lower-cased
     std::vector<std::string> m_diskNames;   // as the file system spells them: paths use these
-    std::vector<QImage> m_thumbnails;       // UI thread only
-    std::atomic<int> m_bWorkerRunning{0};
-    std::atomic<int> m_bStopWorker{0};
-    std::thread m_worker;
+    std::string m_videoPicture;             // drawn for every video
+    quint64 m_nListing = 0;                 // tells the worker's results of older listings apart
+    std::vector<EThumbnailState> m_thumbnailStates;
+    int m_nWantedFirst = 0;                 // the items whose thumbnails are wanted, around the view
+    int m_nWantedEnd = 0;
+    int m_nPending = 0;                     // of those, requested and not yet drawn
+    CThumbnailWorker m_worker;
+    QTimer m_viewChanged;                   // one look at the view for a burst of scrolling
 };

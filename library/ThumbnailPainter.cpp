@@ -1,5 +1,6 @@
 #include "ThumbnailPainter.h"
 
+#include "JpegWorkEstimate.h"
 #include "ThumbnailPlacement.h"
 
 #include <QFile>
@@ -7,6 +8,7 @@
 #include <QPainter>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -50,15 +52,26 @@ QImage BlankThumbnail()
 QImage DrawThumbnail(const std::string& picturePath)
 {
     QImage thumbnail = BlankThumbnail();
-    // Opened by its bytes: a name that is not UTF-8 would not survive a QString.
-    const int fd = ::open(picturePath.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened by its bytes: a name that is not UTF-8 would not survive a QString. Without
+    // waiting: a FIFO or a device under a picture's name would block the open for good.
+    const int fd = ::open(picturePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return thumbnail;
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return thumbnail;
+    }
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return thumbnail;
     }
+    // A JPEG's work is judged from its markers before libjpeg sees it: the reader's
+    // allocation limit does not cover libjpeg's own memory, nor any bound on its time.
+    const SJpegWorkEstimate estimate = EstimateJpegWork(file);
+    if ((estimate.bJpeg && !IsJpegWorkBounded(estimate)) || !file.seek(0))
+        return thumbnail;
     QImageReader reader(&file);
     QRect placement;
     const QImage picture = DecodeScaled(reader, placement);

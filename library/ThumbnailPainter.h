@@ -6,7 +6,9 @@
 
 // The thumbnail of a picture file: the picture scaled smoothly into a white
 // kThumbnailWidth × kThumbnailHeight image at its placement. Plain white when the file
-// cannot be decoded, or when its header claims more than kMaxThumbnailSourcePixels. The
+// cannot be decoded, is no regular file (a FIFO is never waited for), its header claims
+// more than kMaxThumbnailSourcePixels, or it is a JPEG whose work exceeds the bounds of
+// JpegWorkEstimate.h. The
 // path is the file system's own bytes, which need not be UTF-8. Safe on any thread.
 QImage DrawThumbnail(const std::string& picturePath);
 

@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
-// Moves each file (a path in the file system's bytes) to the desktop's trash, where the
-// user can restore it. Returns one line for each file that stayed, «name: reason»; empty
-// when all went. A name that is not UTF-8 goes to the trash with U+FFFD in place of its
-// stray bytes: the trash records names as text.
+// Moves each file (a path in the file system's bytes) to the user's trash as the
+// freedesktop.org trash specification lays it out, where file managers restore it from:
+// the home trash ($XDG_DATA_HOME/Trash, else ~/.local/share/Trash) for files on its own
+// file system, else the trash at the top of the file's file system ($topdir/.Trash/$uid
+// when the administrator made $topdir/.Trash, else $topdir/.Trash-$uid). Folders that are
+// missing are made, private to the user. The name keeps its bytes, UTF-8 or not. Returns
+// one line for each file that stayed, «name: reason»; empty when all went.
 QStringList MoveFilesToTrash(const std::vector<std::string>& paths);

@@ -9,13 +9,18 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +74,68 @@ const SnapshotFolder& Snapshots()
     return folder;
 }
 
+// Resident memory (VmRSS) of this process in MB, or -1.
+double ResidentMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QRegularExpressionMatch match =
+        QRegularExpression("VmRSS:\\s+(\\d+) kB").match(QString::fromLatin1(status.readAll()));
+    return match.hasMatch() ? match.captured(1).toDouble() / 1024.0 : -1;
+}
+
+// The process's resident memory once a folder of 20,000 full-HD snapshots (links to one
+// file) is listed and the thumbnails around the view are drawn. Run first, so that no
+// other benchmark's freed memory is counted.
+void BM_ResidentMemoryAfterListing20000(benchmark::State& state)
+{
+    constexpr int kFiles = 20000;
+    const SnapshotFolder& snapshots = Snapshots();
+    if (!snapshots.IsComplete()) {
+        state.SkipWithError("document-page.png is missing beside the benchmark");
+        return;
+    }
+    QTemporaryDir folder;
+    for (int n = 0; n < kFiles; ++n) {
+        const QString path = folder.path() + QString("/snapshot%1.jpg").arg(n, 5, 10, QChar('0'));
+        if (::link(snapshots.Paths().front().c_str(), QFile::encodeName(path).constData()) != 0) {
+            state.SkipWithError("the snapshots could not be linked");
+            return;
+        }
+    }
+    QTemporaryDir appFolder;
+    CAppSettings settings(appFolder.path().toStdString());
+    g_pSettings = &settings;
+    QWidget window;
+    window.resize(240, 700);
+    auto* pList = new QListWidget(&window);
+    pList->setGeometry(0, 40, 200, 640);
+    auto* pEdit = new QLineEdit(&window);
+    CMediaLibrary library(pList, pEdit, &window);
+    window.show();
+
+    double dMegabytes = 0, dListMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        // The UI thread's part: the names and every item.
+        library.ListCaptureFolder(folder.path().toStdString());
+        dListMs = clock.nsecsElapsed() / 1e6;
+        while (library.IsWorkerRunning())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents();
+        dMegabytes = ResidentMegabytes();
+        if (pList->count() != kFiles)
+            state.SkipWithError("the list was not filled");
+    }
+    state.counters["rss_mb"] = dMegabytes;
+    state.counters["list_call_ms"] = dListMs;
+    std::printf("library-rss-20000-mb %.0f\n", dMegabytes);
+    g_pSettings = nullptr;
+}
+BENCHMARK(BM_ResidentMemoryAfterListing20000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_ListCaptureFolder(benchmark::State& state)
 {
     if (!Snapshots().IsComplete()) {
@@ -103,17 +170,14 @@ void BM_ListCaptureFolder(benchmark::State& state)
 
         clock.start();
         library.ListCaptureFolder(folder);
-        qint64 itemsNs = -1;
-        while (library.IsWorkerRunning()) {
+        const qint64 itemsNs = pList->count() == kSnapshots ? clock.nsecsElapsed() : -1;
+        while (library.IsWorkerRunning())
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-            if (itemsNs < 0 && pList->count() == kSnapshots)
-                itemsNs = clock.nsecsElapsed();
-        }
         // The final repaint of the list.
         QCoreApplication::processEvents();
         const qint64 drawnNs = clock.nsecsElapsed();
         ticker.stop();
-        if (pList->count() != kSnapshots || library.GetThumbnails().size() != kSnapshots)
+        if (itemsNs < 0)
             state.SkipWithError("the list was not filled");
 
         state.SetIterationTime(drawnNs / 1e9);

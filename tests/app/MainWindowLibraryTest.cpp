@@ -106,14 +106,13 @@ TEST_F(MainWindowLibraryTest, TheStartupTimerListsTheCaptureFolderOnce)
         EXPECT_EQ(pItem->data(Qt::UserRole).toInt(), i);
         EXPECT_EQ(pItem->toolTip().toLower().toStdString(), names[i]);
         EXPECT_TRUE(pItem->text().isEmpty());
-        const QImage thumbnail = Library().GetThumbnails()[i];
+        // The item shows its thumbnail.
+        const QImage thumbnail = pItem->icon().pixmap(QSize(70, 52)).toImage();
         EXPECT_EQ(thumbnail.size(), QSize(70, 52));
         const QColor expected = names[i] == "page1.jpg" ? QColor(Qt::yellow) : QColor(Qt::cyan);
         const QRgb paper = PaperOf(thumbnail);
         EXPECT_LE(std::abs(qRed(paper) - expected.red()) + std::abs(qBlue(paper) - expected.blue()), 24)
             << names[i] << ": the page is drawn, not left white";
-        const QImage shown = pItem->icon().pixmap(QSize(70, 52)).toImage();
-        EXPECT_EQ(PaperOf(shown), paper) << "the item shows its thumbnail";
     }
 
     // Only the timer lists by itself: a later file waits for a refresh.
@@ -152,6 +151,8 @@ TEST_F(MainWindowLibraryTest, KeysOnTheListReachTheFileCommands)
         QTest::keyClick(pDialog, Qt::Key_Escape);
     });
     Press(Qt::Key_Delete, Qt::NoModifier, pList);
+    // Asked without holding the window up: the answer comes through the event loop.
+    ASSERT_TRUE(WaitFor([&] { return !question.isEmpty(); }));
     EXPECT_TRUE(question.contains("Move these 2 files to the trash?")) << question.toStdString();
     EXPECT_TRUE(QFile::exists(m_folder + "/a.jpg") && QFile::exists(m_folder + "/b.png"));
     EXPECT_EQ(pList->count(), 2);

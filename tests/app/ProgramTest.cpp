@@ -3,11 +3,16 @@
 
 #include "UiTestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <csignal>
 
@@ -83,6 +88,50 @@ TEST(Program, TerminationSignalsCloseTheWindowAndSaveTheSettings)
         EXPECT_EQ(process.exitCode(), 0) << nSignal;
         EXPECT_TRUE(QFile::exists(workingFolder.Path() + "/config.xml")) << nSignal;
     }
+}
+
+// A FIFO named like a picture in the capture folder, which nothing ever writes to: the
+// listing shows it without waiting for it, and a logout still closes the program at once.
+TEST(Program, AFifoInTheCaptureFolderDoesNotHoldTheProgramOpen)
+{
+    CTemporaryWorkingFolder workingFolder;
+    const QString captureFolder = workingFolder.Path() + "/Captures";
+    ASSERT_TRUE(QDir().mkpath(captureFolder));
+    QFile config(workingFolder.Path() + "/config.xml");
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write("<?xml version=\"1.0\" encoding=\"utf-8\"?><orvanta><folder>" + QFile::encodeName(captureFolder)
+                 + "</folder></orvanta>");
+    config.close();
+    // A snapshot whose reading by the listing shows in its access time, and the FIFO.
+    const QByteArray snapshot = QFile::encodeName(captureFolder + "/a.jpg");
+    QImage page(64, 48, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    ASSERT_TRUE(page.save(QString::fromLocal8Bit(snapshot)));
+    const timespec times[2] = {{1, 0}, {0, UTIME_OMIT}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, snapshot.constData(), times, 0), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(captureFolder + "/x.jpg").constData(), 0600), 0);
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TALWICK_VIRTUAL_DEVICES"), QStringLiteral("1"));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(workingFolder.Path());
+    process.start(QStringLiteral(TALWICK_PROGRAM), QStringList());
+    ASSERT_TRUE(process.waitForStarted());
+    const auto isRead = [&snapshot] {
+        struct stat info;
+        return ::stat(snapshot.constData(), &info) == 0 && info.st_atim.tv_sec > 1;
+    };
+    EXPECT_TRUE(WaitFor(isRead, 20000)) << "the capture folder is listed and its snapshot read";
+
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    // An upper bound for the wait, not a measure: the close waits for nothing.
+    ASSERT_TRUE(process.waitForFinished(10000)) << "the program still runs after SIGTERM";
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << QString::fromUtf8(process.readAllStandardError()).toStdString();
+    EXPECT_EQ(process.exitCode(), 0);
+    ASSERT_TRUE(config.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(config.readAll().contains("\r\n<folder>" + QFile::encodeName(captureFolder) + "</folder>\r\n"))
+        << "every setting written";
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QPointer>
 #include <QTest>
 #include <QWindow>
 
@@ -207,7 +208,11 @@ void EndToEndTest::AnswerNextDialog(const std::function<void(QWidget*)>& answer,
         QWidget* pDialog = QApplication::activeModalWidget();
         if (pDialog && pDialog != m_pDlg && pDialog->isVisible()) {
             m_pDialogWatch->stop();
+            // A dialog that is not run modally may be gone once answered.
+            const QPointer<QWidget> pAnswered(pDialog);
             answer(pDialog);
+            if (!pAnswered)
+                return;
             // An answer that did not close the dialog must not leave the test waiting.
             QTimer::singleShot(kAnswerTimeoutMs, pDialog, [pDialog] {
                 if (pDialog->isVisible()) {

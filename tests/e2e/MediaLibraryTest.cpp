@@ -83,8 +83,9 @@ TEST_F(EndToEndTest, CopiesTwoFilesAndMovesOneToTheTrash)
             }
         });
         Press(pList, Qt::Key_Delete);
+        // The question holds nothing up: the answer comes through the event loop.
+        EXPECT_TRUE(WaitFor([&] { return !QFile::exists(m_captureFolder + "/" + trashed); }));
         EXPECT_EQ(question.toStdString(), "Move this file to the trash?");
-        EXPECT_FALSE(QFile::exists(m_captureFolder + "/" + trashed));
         ASSERT_TRUE(WaitForListing(2));
         EXPECT_EQ(Sorted(ListedNames()), Sorted({"earlier.jpg", listed[nSecond]}));
     });
@@ -122,7 +123,7 @@ TEST_F(EndToEndTest, AnotherCaptureFolderIsKeptAcrossARestart)
             bPicked = true;
         });
         Click(Control(IDC_BROWSE));
-        ASSERT_TRUE(bPicked) << "the folder picker opened";
+        ASSERT_TRUE(WaitFor([&] { return bPicked; })) << "the folder picker opened";
         EXPECT_EQ(Dlg().GetDlgItemText(IDC_FOLDER), other);
         ASSERT_TRUE(WaitForListing(0)) << "the new folder is listed";
         CAppSettings saved;

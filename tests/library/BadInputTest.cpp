@@ -1,13 +1,15 @@
 #include "LibraryTestSupport.h"
 
+#include "JpegWorkEstimate.h"
 #include "ThumbnailPainter.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 #include <QRandomGenerator>
-#include <QTimer>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -80,11 +82,25 @@ QByteArray BmpHeaderClaiming(quint32 w, quint32 h)
     return bmp;
 }
 
-// A real small JPEG whose frame header is changed to claim that size.
-QByteArray JpegClaiming(quint16 w, quint16 h)
+QByteArray EncodeProgressiveJpeg(int w, int h, QColor colour)
 {
-    QByteArray jpeg = EncodePicture("JPEG", 16, 16, Qt::red);
-    const qsizetype sof = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+    QImage picture(w, h, QImage::Format_RGB32);
+    picture.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "JPEG");
+    writer.setProgressiveScanWrite(true);
+    writer.setQuality(90);
+    return writer.write(picture) ? bytes : QByteArray();
+}
+
+// The JPEG with its frame header (baseline or progressive) changed to claim that size.
+QByteArray WithFrameSize(QByteArray jpeg, quint16 w, quint16 h)
+{
+    qsizetype sof = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+    if (sof < 0)
+        sof = jpeg.indexOf(QByteArray("\xFF\xC2", 2));
     if (sof < 0)
         return {};
     jpeg[sof + 5] = static_cast<char>(h >> 8);
@@ -92,6 +108,12 @@ QByteArray JpegClaiming(quint16 w, quint16 h)
     jpeg[sof + 7] = static_cast<char>(w >> 8);
     jpeg[sof + 8] = static_cast<char>(w & 0xFF);
     return jpeg;
+}
+
+// A real small JPEG whose frame header is changed to claim that size.
+QByteArray JpegClaiming(quint16 w, quint16 h)
+{
+    return WithFrameSize(EncodePicture("JPEG", 16, 16, Qt::red), w, h);
 }
 
 // A PNG whose first IDAT has its data scrambled, CRC left as it was.
@@ -149,13 +171,12 @@ TEST_F(BadInputTest, BrokenAndOversizedPicturesAreListedWhite)
 
     ASSERT_EQ(m_library->GetFileNames().size(), std::size(cases) + 2);
     ExpectListMatchesNames();
-    const auto& thumbnails = m_library->GetThumbnails();
     for (const Case& c : cases)
-        EXPECT_EQ(thumbnails[IndexOf(c.name)], BlankThumbnail()) << c.name;
-    EXPECT_NE(thumbnails[IndexOf("good.png")], BlankThumbnail());
+        EXPECT_EQ(ThumbnailOf(IndexOf(c.name)), BlankThumbnail()) << c.name;
+    EXPECT_NE(ThumbnailOf(IndexOf("good.png")), BlankThumbnail());
     // A cut JPEG shows the part that arrived: its top rows are the picture's, the margin
     // around the 69 × 52 placement stays white.
-    const QImage& half = thumbnails[IndexOf("half.jpg")];
+    const QImage half = ThumbnailOf(IndexOf("half.jpg"));
     EXPECT_TRUE(IsNear(half.pixelColor(30, 2), Qt::red)) << half.pixelColor(30, 2).name().toStdString();
     EXPECT_EQ(half.pixelColor(69, 20), QColor(Qt::white));
 }
@@ -169,45 +190,81 @@ TEST_F(BadInputTest, OversizedHeaderIsRefusedBeforeDecoding)
         EXPECT_EQ(DrawThumbnail(Folder() + "/" + name), BlankThumbnail()) << name;
 }
 
-TEST_F(BadInputTest, AFileDeletedBeforeItsThumbnailKeepsAWhiteItem)
+TEST_F(BadInputTest, AFifoUnderAPictureNameHoldsNothingBack)
 {
-    constexpr int kFiles = 200;
-    const QByteArray png = EncodePicture("PNG", 8, 6, Qt::blue);
-    for (int i = 0; i < kFiles; ++i)
-        WriteRawNamed(QString("shot%1.png").arg(i, 3, 10, QChar('0')).toStdString(), png);
+    // Nothing ever writes to the FIFO: opening it to read would wait for good.
+    for (const char* name : {"a.jpg", "b.png", "c.jpg"})
+        WritePicture(name, 64, 48, Qt::blue);
+    ASSERT_EQ(::mkfifo(PathOf("x.jpg").toLocal8Bit().constData(), 0600), 0);
 
-    m_library->ListCaptureFolder(Folder());
-    // The worker's first request waits for this thread: it has drawn nothing yet.
-    const std::string last = m_library->GetFileNames().back();
-    ASSERT_EQ(::unlink((Folder() + "/" + last).c_str()), 0);
-    WaitForWorker();
-
-    ASSERT_EQ(m_library->GetFileNames().size(), static_cast<size_t>(kFiles));
-    ExpectListMatchesNames();
-    const auto& thumbnails = m_library->GetThumbnails();
-    EXPECT_EQ(thumbnails.back(), BlankThumbnail());
-    for (int i = 0; i + 1 < kFiles; ++i)
-        EXPECT_NE(thumbnails[i], BlankThumbnail()) << m_library->GetFileNames()[i];
+    for (int nListing = 0; nListing < 2; ++nListing) {
+        if (nListing == 0)
+            m_library->ListCaptureFolder(Folder());
+        else
+            m_library->OnRefresh();
+        ASSERT_NO_FATAL_FAILURE(WaitForWorker());
+        ASSERT_EQ(m_pList->count(), 4) << nListing;
+        ExpectListMatchesNames();
+        for (const char* name : {"a.jpg", "b.png", "c.jpg"})
+            EXPECT_TRUE(IsNear(ThumbnailOf(IndexOf(name)).pixelColor(35, 26), Qt::blue)) << name << nListing;
+        EXPECT_EQ(ThumbnailOf(IndexOf("x.jpg")), BlankThumbnail()) << nListing;
+    }
+    // Goes without waiting for anything; the fixture's own teardown follows.
+    m_library.reset();
+    EXPECT_EQ(m_pList->count(), 4);
 }
 
-TEST_F(BadInputTest, FiveThousandFilesAreAllListedWhileTheUiGoesOn)
+TEST_F(BadInputTest, JpegsAreJudgedByTheirMarkersBeforeDecoding)
 {
-    constexpr int kFiles = 5000;
-    const QByteArray png = EncodePicture("PNG", 8, 6, Qt::blue);
-    for (int i = 0; i < kFiles; ++i)
-        WriteRawNamed(QString("p%1.png").arg(i).toStdString(), png);
-    int nTicks = 0;
-    QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&nTicks] { ++nTicks; });
-    ticker.start(1);
+    const QByteArray progressive = EncodeProgressiveJpeg(64, 48, Qt::blue);
+    ASSERT_FALSE(progressive.isEmpty());
+    // The last scan over and over: each would have libjpeg walk the picture again.
+    const qsizetype lastScan = progressive.lastIndexOf(QByteArray("\xFF\xDA", 2));
+    const qsizetype end = progressive.lastIndexOf(QByteArray("\xFF\xD9", 2));
+    ASSERT_GT(lastScan, 0);
+    ASSERT_GT(end, lastScan);
+    QByteArray repeated = progressive.left(end);
+    repeated += progressive.mid(lastScan, end - lastScan).repeated(20000);
+    repeated += QByteArray("\xFF\xD9", 2);
 
-    m_library->ListCaptureFolder(Folder());
-    WaitForWorker();
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        bool bDrawn;
+        int nScans;                  // -1: a few, within the bound
+        bool bCoefficientsBounded;
+    };
+    const Case cases[] = {
+        {"progressive.jpg", progressive, true, -1, true},
+        {"baseline.jpg", EncodePicture("JPEG", 64, 48, Qt::blue), true, 1, true},
+        // Stopped one scan past the bound: the other 19,900 scans are never looked at.
+        {"scans.jpg", repeated, false, kMaxJpegScans + 1, true},
+        // A small file whose frame claims 8000 × 8000: its coefficients alone would take
+        // 192 MB or more.
+        {"claims.jpg", WithFrameSize(progressive, 8000, 8000), false, -1, false},
+        {"notjpeg.jpg", EncodePicture("PNG", 64, 48, Qt::blue), true, 0, true},
+    };
+    for (const Case& c : cases) {
+        QBuffer buffer;
+        buffer.setData(c.bytes);
+        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+        const SJpegWorkEstimate estimate = EstimateJpegWork(buffer);
+        EXPECT_EQ(estimate.bJpeg, c.nScans != 0) << c.name;
+        if (c.nScans >= 0) {
+            EXPECT_EQ(estimate.nScans, c.nScans) << c.name;
+        } else {
+            EXPECT_TRUE(estimate.nScans > 1 && estimate.nScans <= kMaxJpegScans) << c.name << ": " << estimate.nScans;
+        }
+        EXPECT_EQ(estimate.nCoefficientBytes <= kMaxJpegCoefficientBytes, c.bCoefficientsBounded)
+            << c.name << ": " << estimate.nCoefficientBytes;
+        EXPECT_EQ(IsJpegWorkBounded(estimate), c.bDrawn || !estimate.bJpeg) << c.name;
 
-    ASSERT_EQ(m_library->GetFileNames().size(), static_cast<size_t>(kFiles));
-    ExpectListMatchesNames();
-    for (const QImage& thumbnail : m_library->GetThumbnails())
-        ASSERT_NE(thumbnail, BlankThumbnail());
-    // The UI thread went on handling its own events while the list filled.
-    EXPECT_GT(nTicks, 0);
+        WriteRawNamed(c.name, c.bytes);
+        const QImage thumbnail = DrawThumbnail(Folder() + "/" + c.name);
+        EXPECT_EQ(thumbnail != BlankThumbnail(), c.bDrawn) << c.name;
+        if (c.bDrawn) {
+            EXPECT_TRUE(IsNear(thumbnail.pixelColor(35, 26), Qt::blue)) << c.name;
+        }
+    }
 }

@@ -11,6 +11,11 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 std::vector<int> SelectedRows(const QListWidget& list)
@@ -41,9 +46,12 @@ public:
         qputenv("HOME", m_home);
         qputenv("XDG_DATA_HOME", m_data);
     }
-    bool Holds(const QString& name) const
+    // By the name's bytes, which need not be UTF-8.
+    bool Holds(const std::string& name) const
     {
-        return QFile::exists(m_trash + "/files/" + name) && QFile::exists(m_trash + "/info/" + name + ".trashinfo");
+        const std::string trash = QFile::encodeName(m_trash).toStdString();
+        return ::access((trash + "/files/" + name).c_str(), F_OK) == 0
+            && ::access((trash + "/info/" + name + ".trashinfo").c_str(), F_OK) == 0;
     }
 
 private:
@@ -139,31 +147,22 @@ TEST_F(FileCommandsTest, OpenAndPropertiesTakeTheFirstSelectedFile)
     EXPECT_EQ(m_pShell->properties, QList<QUrl>{QUrl::fromLocalFile(PathOfRow(1))});
 }
 
-TEST_F(FileCommandsTest, ItemWithoutANameAbandonsTheCommand)
+TEST_F(FileCommandsTest, ANewListingReplacesTheItemsAtOnce)
 {
     ListFour();
     for (const char* name : {"b.jpg", "c.jpg", "d.jpg"})
         ASSERT_TRUE(QFile::remove(PathOf(name)));
-    // The names are new, the old items are still there until the worker clears them.
-    m_library->ListCaptureFolder(Folder());
-    ASSERT_EQ(m_library->GetFileNames().size(), 1u);
-    ASSERT_EQ(m_pList->count(), 4);
-    QGuiApplication::clipboard()->setText("kept");
-
-    Select({0, 3});
-    m_library->OnCopyFiles();
-    m_library->OnCutFiles();
-    m_library->OnDeleteFiles();
     Select({3});
-    m_library->OnOpenFile();
-    m_library->OnFileProperties();
 
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), "kept");
-    EXPECT_TRUE(m_pShell->asked.isEmpty());
-    EXPECT_TRUE(m_pShell->opened.isEmpty());
-    EXPECT_TRUE(m_pShell->properties.isEmpty());
-    WaitForWorker();
+    // No item is left behind without its file, even before a thumbnail is drawn.
+    m_library->ListCaptureFolder(Folder());
+    ASSERT_EQ(m_library->GetFileNames(), std::vector<std::string>{"a.jpg"});
     ExpectListMatchesNames();
+    EXPECT_FALSE(m_library->HasSelection());
+    Select({0});
+    m_library->OnOpenFile();
+    EXPECT_EQ(m_pShell->opened, QList<QUrl>{QUrl::fromLocalFile(PathOf("a.jpg"))});
+    WaitForWorker();
 }
 
 TEST_F(FileCommandsTest, ConfirmedDeleteMovesTheFilesToTheTrashAndListsAgain)
@@ -178,7 +177,7 @@ TEST_F(FileCommandsTest, ConfirmedDeleteMovesTheFilesToTheTrashAndListsAgain)
 
     const QStringList expectedAsked = nA < nC ? QStringList{"a.jpg", "c.jpg"} : QStringList{"c.jpg", "a.jpg"};
     EXPECT_EQ(m_pShell->asked, expectedAsked);
-    EXPECT_TRUE(m_pShell->failures.isEmpty());
+    EXPECT_TRUE(m_notices.isEmpty()) << m_notices.join('\n').toStdString();
     for (const char* name : {"a.jpg", "c.jpg"}) {
         EXPECT_FALSE(QFile::exists(PathOf(name))) << name;
         EXPECT_TRUE(trash.Holds(name)) << name;
@@ -219,8 +218,12 @@ TEST_F(FileCommandsTest, DeleteThatPartlyFailsTellsWhichAndListsAgain)
     m_library->OnDeleteFiles();
 
     EXPECT_TRUE(trash.Holds("a.jpg"));
-    ASSERT_EQ(m_pShell->failures.size(), 1);
-    EXPECT_TRUE(m_pShell->failures[0].startsWith("b.jpg: ")) << m_pShell->failures[0].toStdString();
+    // The user is told which file stayed, where, and why.
+    ASSERT_EQ(m_notices.size(), 1);
+    EXPECT_TRUE(m_notices[0].contains(m_folder)) << m_notices[0].toStdString();
+    EXPECT_TRUE(m_notices[0].contains("b.jpg: " + QString::fromLocal8Bit(std::strerror(ENOENT))))
+        << m_notices[0].toStdString();
+    EXPECT_FALSE(m_notices[0].contains("a.jpg")) << m_notices[0].toStdString();
     WaitForWorker();
     auto names = m_library->GetFileNames();
     std::sort(names.begin(), names.end());
@@ -321,7 +324,7 @@ TEST_F(FileCommandsTest, NamesThatAreNotPlainTextKeepTheirBytesToEveryCommand)
     // The listing keeps the order the file system gives; the lower-cased names show the
     // stray byte as U+FFFD, so the rows are found by the bytes of the other names.
     for (int row = 0; row < m_pList->count(); ++row) {
-        EXPECT_NE(m_library->GetThumbnails()[row], BlankThumbnail()) << row;
+        EXPECT_NE(ThumbnailOf(row), BlankThumbnail()) << row;
         Select({row});
         m_library->OnOpenFile();
         m_library->OnFileProperties();
@@ -342,9 +345,9 @@ TEST_F(FileCommandsTest, NamesThatAreNotPlainTextKeepTheirBytesToEveryCommand)
     m_library->OnSelectAll();
     m_library->OnDeleteFiles();
     WaitForWorker();
-    EXPECT_TRUE(m_pShell->failures.isEmpty()) << m_pShell->failures.join('\n').toStdString();
+    EXPECT_TRUE(m_notices.isEmpty()) << m_notices.join('\n').toStdString();
     EXPECT_EQ(m_pList->count(), 0);
-    EXPECT_TRUE(trash.Holds("my photo.png"));
-    EXPECT_TRUE(trash.Holds("two\nlines.png"));
-    EXPECT_TRUE(trash.Holds(QString::fromUtf8("a\xEF\xBF\xBD.jpg")));
+    // Each under its own bytes, so that it comes back under the name it had.
+    for (const Case& c : cases)
+        EXPECT_TRUE(trash.Holds(c.name)) << c.uriEnd.toStdString();
 }

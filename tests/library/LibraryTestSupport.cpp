@@ -1,5 +1,7 @@
 #include "LibraryTestSupport.h"
 
+#include "UserNotice.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -34,6 +36,8 @@ void LibraryTest::SetUp()
     auto shell = std::make_unique<CFakeShell>();
     m_pShell = shell.get();
     m_library = std::make_unique<CMediaLibrary>(m_pList, m_pEdit, m_window.get(), std::move(shell));
+    QObject::connect(&CUserNotice::Instance(), &CUserNotice::Posted, m_window.get(),
+                     [this](const QString& text) { m_notices.append(text); });
 }
 
 void LibraryTest::TearDown()
@@ -78,7 +82,7 @@ void LibraryTest::ListAndWait()
 
 void LibraryTest::WaitForWorker()
 {
-    // Handles each of the worker's requests as it comes (a polling wait would add its poll
+    // Handles each of the worker's thumbnails as it comes (a polling wait would add its poll
     // interval to every one); the ticker bounds each wait for the deadline to be seen.
     const QDeadlineTimer deadline(60000);
     QTimer ticker;
@@ -107,7 +111,6 @@ void LibraryTest::ExpectListMatchesNames() const
 {
     const auto& names = m_library->GetFileNames();
     ASSERT_EQ(m_pList->count(), static_cast<int>(names.size()));
-    ASSERT_EQ(m_library->GetThumbnails().size(), names.size());
     for (int i = 0; i < m_pList->count(); ++i) {
         const QListWidgetItem* pItem = m_pList->item(i);
         EXPECT_EQ(pItem->data(Qt::UserRole).toInt(), i);
@@ -115,4 +118,9 @@ void LibraryTest::ExpectListMatchesNames() const
         EXPECT_EQ(pItem->toolTip().toLower().toStdString(), names[i]);
         EXPECT_EQ(pItem->data(Qt::AccessibleTextRole).toString(), pItem->toolTip());
     }
+}
+
+QImage LibraryTest::ThumbnailOf(int row) const
+{
+    return m_pList->item(row)->icon().pixmap(QSize(70, 52)).toImage().convertToFormat(QImage::Format_RGB32);
 }

@@ -14,29 +14,28 @@
 #include <memory>
 #include <string>
 
-// Desktop services that answer as the test says and remember what they were asked.
+// Desktop services that answer as the test says, at once, and remember what they were asked.
 class CFakeShell : public CDesktopShell
 {
 public:
     void OpenFile(const QUrl& file) override { opened.append(file); }
     void ShowProperties(const QUrl& file, QWidget*) override { properties.append(file); }
-    bool ConfirmTrash(const QStringList& names, QWidget*) override
+    void ConfirmTrash(const QStringList& names, QWidget*, std::function<void(bool)> answered) override
     {
         asked.append(names);
-        return bConfirm;
+        answered(bConfirm);
     }
-    void ReportTrashFailures(const QStringList& lines, QWidget*) override { failures.append(lines); }
-    QString PickFolder(const QString&, QWidget*) override
+    void PickFolder(const QString&, QWidget*, std::function<void(const QString&)> picked) override
     {
         ++nPicks;
-        return pickedFolder;
+        picked(pickedFolder);
     }
 
     bool bConfirm = true;
     QString pickedFolder;
     int nPicks = 0;
     QList<QUrl> opened, properties;
-    QStringList asked, failures;
+    QStringList asked;
 };
 
 // A capture folder in a private temporary folder, which is also the working directory
@@ -63,6 +62,8 @@ protected:
     void Select(std::initializer_list<int> rows);
     // True when list item i shows file name i and carries i.
     void ExpectListMatchesNames() const;
+    // The thumbnail list item row shows.
+    QImage ThumbnailOf(int row) const;
 
     QTemporaryDir m_root;
     QString m_folder;
@@ -73,4 +74,5 @@ protected:
     QLineEdit* m_pEdit = nullptr;
     CFakeShell* m_pShell = nullptr;   // owned by the library
     std::unique_ptr<CMediaLibrary> m_library;
+    QStringList m_notices;   // the failures and states reported to the user meanwhile
 };

@@ -3,8 +3,12 @@
 #include "AppUtility.h"
 #include "ThumbnailPainter.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -54,7 +58,7 @@ TEST_F(LibraryTest, ListsMediaFilesLowerCasedInFileSystemOrder)
     ExpectListMatchesNames();
     EXPECT_EQ(m_pList->item(IndexOf("photo.jpg"))->toolTip(), "Photo.JPG");
     // The file is found under its own spelling, though its name is held lower-cased.
-    EXPECT_NE(m_library->GetThumbnails()[IndexOf("photo.jpg")], BlankThumbnail());
+    EXPECT_NE(ThumbnailOf(IndexOf("photo.jpg")), BlankThumbnail());
     EXPECT_TRUE(m_pList->updatesEnabled());
 }
 
@@ -67,15 +71,11 @@ TEST_F(LibraryTest, ThumbnailsHoldThePictureOnWhiteAtItsPlacement)
 
     ListAndWait();
 
-    const auto& thumbnails = m_library->GetThumbnails();
-    ASSERT_EQ(thumbnails.size(), 4u);
-    ExpectPictureAt(thumbnails[IndexOf("wide.jpg")], QRect(0, 6, 69, 39), Qt::red, "1920 x 1080 JPEG");
-    ExpectPictureAt(thumbnails[IndexOf("sxga.png")], QRect(2, 0, 65, 52), QColor(0, 160, 0), "1280 x 1024 PNG");
-    ExpectPictureAt(thumbnails[IndexOf("square.bmp")], QRect(9, 0, 51, 51), Qt::blue, "100 x 100 BMP");
-    ExpectPictureAt(thumbnails[IndexOf("vga.jpeg")], QRect(0, 0, 69, 52), QColor(200, 120, 0), "640 x 480 JPEG");
-    // The list shows what was drawn.
-    const QImage shown = m_pList->item(IndexOf("wide.jpg"))->icon().pixmap(QSize(70, 52)).toImage();
-    EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32), thumbnails[IndexOf("wide.jpg")]);
+    ASSERT_EQ(m_pList->count(), 4);
+    ExpectPictureAt(ThumbnailOf(IndexOf("wide.jpg")), QRect(0, 6, 69, 39), Qt::red, "1920 x 1080 JPEG");
+    ExpectPictureAt(ThumbnailOf(IndexOf("sxga.png")), QRect(2, 0, 65, 52), QColor(0, 160, 0), "1280 x 1024 PNG");
+    ExpectPictureAt(ThumbnailOf(IndexOf("square.bmp")), QRect(9, 0, 51, 51), Qt::blue, "100 x 100 BMP");
+    ExpectPictureAt(ThumbnailOf(IndexOf("vga.jpeg")), QRect(0, 0, 69, 52), QColor(200, 120, 0), "640 x 480 JPEG");
 }
 
 TEST_F(LibraryTest, VideosShowTheVideoPictureAndUndecodableFilesStayWhite)
@@ -90,12 +90,11 @@ TEST_F(LibraryTest, VideosShowTheVideoPictureAndUndecodableFilesStayWhite)
 
     const QImage video = DrawThumbnail(CAppUtility().GetAppFolder() + "/avi.jpg");
     ASSERT_NE(video, BlankThumbnail()) << "avi.jpg is missing beside the tests";
-    const auto& thumbnails = m_library->GetThumbnails();
-    ASSERT_EQ(thumbnails.size(), 5u);
+    ASSERT_EQ(m_pList->count(), 5);
     for (const char* name : {"a.avi", "b.wmv", "c.asf"})
-        EXPECT_EQ(thumbnails[IndexOf(name)], video) << name;
+        EXPECT_EQ(ThumbnailOf(IndexOf(name)), video) << name;
     for (const char* name : {"reportavi", "broken.jpg"})
-        EXPECT_EQ(thumbnails[IndexOf(name)], BlankThumbnail()) << name;
+        EXPECT_EQ(ThumbnailOf(IndexOf(name)), BlankThumbnail()) << name;
     ExpectListMatchesNames();
 }
 
@@ -115,35 +114,56 @@ TEST_F(LibraryTest, EmptyOrMissingFolderEmptiesTheList)
     EXPECT_EQ(g_pSettings->folder, missing);
     EXPECT_EQ(m_pList->count(), 0);
     EXPECT_TRUE(m_library->GetFileNames().empty());
-    EXPECT_TRUE(m_library->GetThumbnails().empty());
 }
 
-TEST_F(LibraryTest, RefreshWhileTheWorkerRunsStopsItAndRebuilds)
+TEST_F(LibraryTest, AListingRightAfterAnotherShowsTheSecondFolderWhole)
 {
+    // Blue pictures in the first folder, red ones in the second: a thumbnail of the first
+    // listing that reached the second would show blue.
     constexpr int kFiles = 120;
     for (int i = 0; i < kFiles; ++i)
-        WritePicture(QString("shot%1.png").arg(i, 3, 10, QChar('0')), 320, 240);
-    int nInserted = 0;
-    QObject::connect(m_pList->model(), &QAbstractItemModel::rowsInserted,
-                     [&nInserted](const QModelIndex&, int first, int last) { nInserted += last - first + 1; });
+        WritePicture(QString("shot%1.png").arg(i, 3, 10, QChar('0')), 320, 240, Qt::blue);
+    const QString second = m_root.path() + "/second";
+    ASSERT_TRUE(QDir().mkpath(second));
+    QImage red(64, 48, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    for (int i = 0; i < kFiles / 2; ++i)
+        ASSERT_TRUE(red.save(second + QString("/red%1.png").arg(i)));
 
     m_library->ListCaptureFolder(Folder());
-    // Its first request waits for this thread, so it is surely still at work.
     ASSERT_TRUE(m_library->IsWorkerRunning());
-    ASSERT_TRUE(QFile::remove(PathOf("shot007.png")));
-    WritePicture("late.jpg", 64, 48);
-    m_library->OnRefresh();
+    // Events are not handled meanwhile: thumbnails of the first listing pile up, to be
+    // handed over during the second one. A slow worker leaves fewer; none can fail the test.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    m_library->ListCaptureFolder(second.toStdString());
+    ASSERT_EQ(m_pList->count(), kFiles / 2) << "the items are there at once";
     WaitForWorker();
 
-    EXPECT_EQ(m_library->GetFileNames().size(), static_cast<size_t>(kFiles));
-    IndexOf("late.jpg");
+    EXPECT_EQ(g_pSettings->folder, second.toStdString());
+    ASSERT_EQ(m_library->GetFileNames().size(), static_cast<size_t>(kFiles / 2));
     ExpectListMatchesNames();
-    // The first worker stopped before it had filled the list.
-    EXPECT_LE(nInserted, kFiles + 1);
-    EXPECT_TRUE(m_pList->updatesEnabled());
+    for (int row = 0; row < m_pList->count(); ++row)
+        EXPECT_EQ(ThumbnailOf(row).pixelColor(35, 26), QColor(Qt::red)) << row;
+    EXPECT_TRUE(m_notices.isEmpty()) << m_notices.join('\n').toStdString();
 }
 
-TEST_F(LibraryTest, DestroyingTheLibraryStopsItsWorker)
+TEST_F(LibraryTest, AListingShowsEveryItemAtOnceWithThePlaceholder)
+{
+    WritePicture("a.jpg", 64, 48);
+    WriteFile("b.avi");
+    WriteFile("c.png");
+
+    m_library->ListCaptureFolder(Folder());
+
+    // Before the worker's first thumbnail can have been handled.
+    ExpectListMatchesNames();
+    for (int row = 0; row < m_pList->count(); ++row)
+        EXPECT_EQ(ThumbnailOf(row), BlankThumbnail()) << row;
+    WaitForWorker();
+    EXPECT_NE(ThumbnailOf(IndexOf("a.jpg")), BlankThumbnail());
+}
+
+TEST_F(LibraryTest, DestroyingTheLibraryDropsTheThumbnailsStillToCome)
 {
     constexpr int kFiles = 120;
     for (int i = 0; i < kFiles; ++i)
@@ -152,7 +172,15 @@ TEST_F(LibraryTest, DestroyingTheLibraryStopsItsWorker)
     m_library->ListCaptureFolder(Folder());
     ASSERT_TRUE(m_library->IsWorkerRunning());
     m_library.reset();
-
-    EXPECT_LT(m_pList->count(), kFiles);
-    EXPECT_TRUE(m_pList->updatesEnabled());
+    const auto countDrawn = [this] {
+        int nDrawn = 0;
+        for (int row = 0; row < m_pList->count(); ++row)
+            nDrawn += ThumbnailOf(row) != BlankThumbnail();
+        return nDrawn;
+    };
+    // Thumbnails the worker finishes now go nowhere: the items keep their placeholder.
+    for (int n = 0; n < 100; ++n)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(m_pList->count(), kFiles);
+    EXPECT_EQ(countDrawn(), 0);
 }
