@@ -181,12 +181,17 @@ TEST_F(MainWindowTest, TheWindowMenuOffersTheModesAndTheAboutBox)
 {
     PlugStereoCamera(kStereoCameraPath, true);
     Start();
-    // Chooses the item with that text in the menu once it shows, as a user's click would.
-    auto choose = [](const QString& strText) {
-        QTimer::singleShot(200, [strText] {
+    // Chooses the item with that text in the menu once it shows, as a user's click would. The
+    // menu runs its own loop, so the choice is made from a timer that looks until it is there.
+    QTimer chooser;
+    chooser.setInterval(50);
+    auto choose = [&chooser](const QString& strText) {
+        chooser.disconnect();
+        QObject::connect(&chooser, &QTimer::timeout, [&chooser, strText] {
             auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             if (!pMenu)
                 return;
+            chooser.stop();
             for (QAction* pAction : pMenu->actions()) {
                 if (pAction->text().startsWith(strText)) {
                     QTest::mouseClick(pMenu, Qt::LeftButton, {}, pMenu->actionGeometry(pAction).center());
@@ -195,6 +200,7 @@ TEST_F(MainWindowTest, TheWindowMenuOffersTheModesAndTheAboutBox)
             }
             pMenu->close();
         });
+        chooser.start();
     };
     auto openMenu = [this] {
         const QPoint inside(40, 400);   // the empty column left of the picture
@@ -213,16 +219,22 @@ TEST_F(MainWindowTest, TheWindowMenuOffersTheModesAndTheAboutBox)
     QString strAboutTitle;
     QString strAboutText;
     choose("About");
-    QTimer::singleShot(600, [&] {
-        if (auto* pAbout = qobject_cast<CDialogBase*>(QApplication::activeModalWidget())) {
-            strAboutTitle = pAbout->windowTitle();
-            for (const QLabel* pLabel : pAbout->findChildren<QLabel*>())
-                strAboutText += pLabel->text();
-            QTest::keyClick(pAbout, Qt::Key_Escape);
-        }
+    // The About box is read and closed once it shows, however long the menu takes.
+    QTimer aboutCloser;
+    aboutCloser.setInterval(50);
+    QObject::connect(&aboutCloser, &QTimer::timeout, [&] {
+        auto* pAbout = qobject_cast<CDialogBase*>(QApplication::activeModalWidget());
+        if (!pAbout || pAbout == m_pDlg.get())
+            return;
+        aboutCloser.stop();
+        strAboutTitle = pAbout->windowTitle();
+        for (const QLabel* pLabel : pAbout->findChildren<QLabel*>())
+            strAboutText += pLabel->text();
+        QTest::keyClick(pAbout, Qt::Key_Escape);
     });
+    aboutCloser.start();
     openMenu();
-    EXPECT_TRUE(WaitFor([&] { return !strAboutTitle.isEmpty() && !QApplication::activeModalWidget(); }, 3000));
+    EXPECT_TRUE(WaitFor([&] { return !strAboutTitle.isEmpty() && !QApplication::activeModalWidget(); }, 20000));
     EXPECT_EQ(strAboutTitle.toStdString(), "About Orvanta");
     EXPECT_EQ(strAboutText.toStdString(), "Orvanta Version 1.0");
     EXPECT_TRUE(m_pDlg->isVisible());
