@@ -2,6 +2,7 @@
 
 #include "AboutDlg.h"
 #include "AppSettings.h"
+#include "BannerBrowser.h"
 #include "DeviceArrivalWatch.h"
 #include "DialogFullContral.h"
 #include "DialogFullWindow.h"
@@ -156,7 +157,7 @@ void COrvantaDlg::StartBanner()
 void COrvantaDlg::OnBannerAddress(const QString& address)
 {
     if (m_pBanner)
-        m_pBanner->Navigate(address);
+        m_pBanner->ShowPage(address);
     else
         m_strPendingBannerAddress = address;
 }
@@ -179,11 +180,11 @@ void COrvantaDlg::CreateWebViews()
     m_pWebPanel = std::make_unique<CDialogWeb>();
     m_pWebPanel->Create(this);
     m_pWebPanel->setVisible(m_nMode == 2);
-    m_pBanner = new CWebBrowser2(m_bannerBrowser);
+    m_pBanner = new CBannerBrowser(m_bannerBrowser);
     m_bannerBrowser->layout()->addWidget(m_pBanner);
     Layout();
     if (!m_strPendingBannerAddress.isEmpty())
-        m_pBanner->Navigate(std::exchange(m_strPendingBannerAddress, QString()));
+        m_pBanner->ShowPage(std::exchange(m_strPendingBannerAddress, QString()));
 }
 
 void COrvantaDlg::BindControls()
@@ -303,7 +304,9 @@ QWidget* COrvantaDlg::VideoHost() const
 
 void COrvantaDlg::OnTimer(int nIdEvent)
 {
-    if (nIdEvent == kStartupTimer)
+    // Stopped first: a busy UI thread can have a second tick waiting, which must not list
+    // the folder and open the page again.
+    if (nIdEvent == kStartupTimer && KillTimer(m_nTimerId))
         QTimer::singleShot(kStartupWait, this, &COrvantaDlg::OnStartupWaitOver);
     CDialogBase::OnTimer(nIdEvent);
 }
@@ -314,7 +317,6 @@ void COrvantaDlg::OnStartupWaitOver()
     if (!m_pLibrary)
         return;
     ListCaptureFolder(g_pSettings->folder);
-    KillTimer(m_nTimerId);
     CreateWebViews();
     if (m_pWebPanel && !g_pSettings->web.empty())
         m_pWebPanel->OpenPage(QString::fromStdString(g_pSettings->web));
@@ -495,6 +497,13 @@ bool COrvantaDlg::event(QEvent* pEvent)
 void COrvantaDlg::OnDestroy()
 {
     CDialogBase::OnDestroy();
+    // Saved before anything below that may take a while: a logout does not wait for us.
+    if (g_pSettings)
+        g_pSettings->SaveSettings();
+    // The worker's navigations need the banner browser, which goes with the window; the
+    // worker ends on its own.
+    m_bannerWorker.Stop();
+    m_pBanner = nullptr;
     // Full screen ends with the window: its bar works on this window's engine.
     if (m_pFullBar)
         m_pFullBar->DestroyWindow();
@@ -512,17 +521,11 @@ void COrvantaDlg::OnDestroy()
         m_pWebPanel->DestroyWindow();
         m_pWebPanel.reset();
     }
-    // The worker's navigations need the banner browser, which goes with the window.
-    m_bannerWorker.Stop();
-    m_pBanner = nullptr;
     // A worker still drawing thumbnails fills the list: it is stopped while the list and the
     // settings exist. The library is taken out first, so that nothing run by the wait (it
     // handles events) lists again.
     if (const std::unique_ptr<CMediaLibrary> pLibrary = std::move(m_pLibrary))
         pLibrary->WaitForThumbnailWorker();
-    if (g_pSettings) {
-        g_pSettings->SaveSettings();
-        delete g_pSettings;
-        g_pSettings = nullptr;
-    }
+    delete g_pSettings;
+    g_pSettings = nullptr;
 }
