@@ -13,6 +13,16 @@
 
 Q_LOGGING_CATEGORY(lcWeb, "talwick.web")
 
+namespace {
+
+// Why HttpGet failed: its text, which is empty when it did not even try.
+QString FailureReason(const std::string& result)
+{
+    return result.empty() ? QStringLiteral("not a plain http address") : QString::fromStdString(result);
+}
+
+} // namespace
+
 struct CBannerWorker::CShared : std::enable_shared_from_this<CShared>
 {
     // Queues a navigation to the receiver unless stopped.
@@ -106,7 +116,7 @@ void CBannerWorker::BannerWorker(const std::shared_ptr<CShared>& pShared)
     if (!nSuccess) {
         if (!listAddress.empty())
             pShared->ReportFailure(QStringLiteral("The banner list %1 could not be fetched: %2")
-                                       .arg(QString::fromStdString(listAddress), QString::fromStdString(list)));
+                                       .arg(QString::fromStdString(listAddress), FailureReason(list)));
         pShared->Navigate(localPage);
         return;
     }
@@ -126,6 +136,6 @@ void CBannerWorker::BannerWorker(const std::shared_ptr<CShared>& pShared)
             pShared->Navigate(page);
         else
             pShared->ReportFailure(QStringLiteral("The banner page %1 could not be fetched: %2")
-                                       .arg(QString::fromStdString(page), QString::fromStdString(answer)));
+                                       .arg(QString::fromStdString(page), FailureReason(answer)));
     }
 }
