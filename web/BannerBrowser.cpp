@@ -7,19 +7,17 @@
 
 CBannerBrowser::CBannerBrowser(QWidget* pParent)
     : CWebBrowser2(pParent)
-    // Without a storage name the profile is off the record. Made before the filter, so that
-    // the filter outlives it.
-    , m_pProfile(new QWebEngineProfile(this))
-    , m_pFilter(new CBannerRequestFilter(this))
+    , m_pFilter(new CBannerRequestFilter)
 {
-    m_pProfile->setUrlRequestInterceptor(m_pFilter);
-    setPage(new CBannerPage(m_pProfile, *m_pFilter, this));
-}
-
-CBannerBrowser::~CBannerBrowser()
-{
-    // A page must go before its profile.
-    delete page();
+    // Without a storage name the profile is off the record.
+    auto* pProfile = new QWebEngineProfile;
+    pProfile->setUrlRequestInterceptor(m_pFilter);
+    m_pFilter->setParent(pProfile);
+    auto* pPage = new CBannerPage(pProfile, *m_pFilter, this);
+    // A profile must outlive its pages: it goes with the page, after it, and takes the filter
+    // along. The view deletes the page it owns.
+    pProfile->setParent(pPage);
+    setPage(pPage);
 }
 
 void CBannerBrowser::ShowPage(const QString& address)

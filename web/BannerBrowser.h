@@ -3,7 +3,6 @@
 #include "WebBrowser2.h"
 
 class CBannerRequestFilter;
-class QWebEngineProfile;
 
 // The banner's browser: a web browser control with a private profile of its own (nothing
 // shared with the web panel, nothing kept on disk) whose requests pass CBannerRequestFilter.
@@ -13,13 +12,11 @@ class CBannerBrowser : public CWebBrowser2
 
 public:
     explicit CBannerBrowser(QWidget* pParent = nullptr);
-    ~CBannerBrowser() override;
 
     // Shows the banner worker's address (a checked web page or the program's local page);
     // from then on that is the only top-level page the browser loads.
     void ShowPage(const QString& address);
 
 private:
-    QWebEngineProfile* m_pProfile;
     CBannerRequestFilter* m_pFilter;
 };
