@@ -11,6 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <functional>
 
@@ -31,6 +36,51 @@ bool WaitForMainWindow(const QProcess& process)
                                              QString::number(process.processId()), "--name", "^Talwick$"});
     return search.waitForFinished(20000) && search.exitCode() == 0;
 }
+
+// A listening socket on 127.0.0.1 whose queue is full: the connections of others are never
+// accepted, and stay at their first step.
+class CFullListener
+{
+public:
+    CFullListener()
+    {
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t nLength = sizeof address;
+        bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        listen(m_listenFd, 0);
+        getsockname(m_listenFd, reinterpret_cast<sockaddr*>(&address), &nLength);
+        m_nPort = ntohs(address.sin_port);
+        // The one connection a queue of length 0 holds.
+        connect(m_clientFd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    }
+    ~CFullListener()
+    {
+        close(m_clientFd);
+        close(m_listenFd);
+    }
+    int Port() const { return m_nPort; }
+    // True while some connection to the socket waits for its first answer (SYN_SENT).
+    bool IsBeingConnectedTo() const
+    {
+        QFile table(QStringLiteral("/proc/net/tcp"));
+        if (!table.open(QIODevice::ReadOnly))
+            return false;
+        const QString remote = QStringLiteral(":%1").arg(m_nPort, 4, 16, QLatin1Char('0')).toUpper();
+        for (const QByteArray& line : table.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() > 3 && fields[2].endsWith(remote.toLatin1()) && fields[3] == "02")
+                return true;
+        }
+        return false;
+    }
+
+private:
+    int m_listenFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int m_clientFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int m_nPort = 0;
+};
 
 CRun RunTalwick(const QStringList& arguments, const QProcessEnvironment& environment)
 {
@@ -92,14 +142,16 @@ TEST(Program, TerminationSignalsCloseTheWindowAndSaveTheSettings)
     }
 }
 
-// A logout during a banner request that hangs, in a name lookup that never answers or on a
-// server that takes the connection and never answers: the program still ends at once with
-// its settings written (a lookup that never answers would otherwise hold it forever).
+// A logout during a banner request that hangs, in a name lookup that never answers, on a
+// server that takes the connection and never answers, or on one that never takes it: the
+// program still ends at once with its settings written (a lookup that never answers would
+// otherwise hold it forever).
 TEST(Program, ATerminationDuringAHangingBannerRequestEndsTheProgramWithItsSettings)
 {
     QTcpServer silentServer;
     ASSERT_TRUE(silentServer.listen(QHostAddress::LocalHost));
     QTcpSocket* pConnection = nullptr;
+    const CFullListener fullListener;
     const struct
     {
         const char* pszCase;
@@ -114,6 +166,8 @@ TEST(Program, ATerminationDuringAHangingBannerRequestEndsTheProgramWithItsSettin
                  pConnection = silentServer.nextPendingConnection();
              return pConnection && pConnection->bytesAvailable() > 0;
          }},
+        {"never accepted", QStringLiteral("http://127.0.0.1:%1/list.xml").arg(fullListener.Port()),
+         [&](const QString&) { return fullListener.IsBeingConnectedTo(); }},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.pszCase);
