@@ -89,8 +89,9 @@ TEST_F(BannerBrowserTest, APageCannotLeaveItselfNorUseOtherSchemes)
                              "</script>";
     m_server.SetRoute("/page", {200, html, 200, "", CTestHttpServer::Behaviour::Answer, "", "text/html"});
     const QString page = QString::fromStdString(m_server.Url("/page"));
-    ASSERT_TRUE(Show(page));
-    // The marker is asked for after the navigation and the socket were tried.
+    // The refused navigation may end a load too: the page's own load is seen by the marker,
+    // asked for after the navigation and the socket were tried.
+    m_browser.ShowPage(page);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Find("/marker") != nullptr; }, kLoadTimeoutMs));
     EXPECT_EQ(Find("/elsewhere"), nullptr);
     EXPECT_EQ(Find("/socket"), nullptr);
