@@ -3,9 +3,9 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
-#include <cctype>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -70,9 +70,6 @@ size_t ReadHeader(char* pData, size_t nSize, size_t nCount, void* pUser)
     auto& transfer = *static_cast<Transfer*>(pUser);
     const size_t nBytes = nSize * nCount;
     const std::string_view line(pData, nBytes);
-    // Every response (an interim one too) starts with its status line.
-    if (line.starts_with("HTTP/"))
-        transfer.encoding.clear();
     const size_t nColon = line.find(':');
     if (nColon == std::string_view::npos || Normalised(line.substr(0, nColon)) != "content-encoding")
         return nBytes;
