@@ -2,6 +2,7 @@
 
 #include "AboutDlg.h"
 #include "AppSettings.h"
+#include "BannerBrowser.h"
 #include "CaptureFolderRecovery.h"
 #include "DeviceArrivalWatch.h"
 #include "DialogFullContral.h"
@@ -160,7 +161,7 @@ void COrvantaDlg::StartBanner()
 void COrvantaDlg::OnBannerAddress(const QString& address)
 {
     if (m_pBanner)
-        m_pBanner->Navigate(address);
+        m_pBanner->ShowPage(address);
     else
         m_strPendingBannerAddress = address;
 }
@@ -183,11 +184,11 @@ void COrvantaDlg::CreateWebViews()
     m_pWebPanel = std::make_unique<CDialogWeb>();
     m_pWebPanel->Create(this);
     m_pWebPanel->setVisible(m_nMode == 2);
-    m_pBanner = new CWebBrowser2(m_bannerBrowser);
+    m_pBanner = new CBannerBrowser(m_bannerBrowser);
     m_bannerBrowser->layout()->addWidget(m_pBanner);
     Layout();
     if (!m_strPendingBannerAddress.isEmpty())
-        m_pBanner->Navigate(std::exchange(m_strPendingBannerAddress, QString()));
+        m_pBanner->ShowPage(std::exchange(m_strPendingBannerAddress, QString()));
 }
 
 void COrvantaDlg::BindControls()
@@ -307,7 +308,9 @@ QWidget* COrvantaDlg::VideoHost() const
 
 void COrvantaDlg::OnTimer(int nIdEvent)
 {
-    if (nIdEvent == kStartupTimer)
+    // Stopped first: a busy UI thread can have a second tick waiting, which must not list
+    // the folder and open the page again.
+    if (nIdEvent == kStartupTimer && KillTimer(m_nTimerId))
         QTimer::singleShot(kStartupWait, this, &COrvantaDlg::OnStartupWaitOver);
     CDialogBase::OnTimer(nIdEvent);
 }
@@ -322,7 +325,6 @@ void COrvantaDlg::OnStartupWaitOver()
     // The settings loaded before there was a window to tell of a file kept aside.
     if (const std::string notice = g_pSettings->TakeLoadNotice(); !notice.empty())
         ReportFailure(lcSettings(), QString::fromStdString(notice));
-    KillTimer(m_nTimerId);
     CreateWebViews();
     if (m_pWebPanel && !g_pSettings->web.empty())
         m_pWebPanel->OpenPage(QString::fromStdString(g_pSettings->web));
@@ -503,6 +505,13 @@ bool COrvantaDlg::event(QEvent* pEvent)
 void COrvantaDlg::OnDestroy()
 {
     CDialogBase::OnDestroy();
+    // Saved before anything below that may take a while: a logout does not wait for us.
+    if (g_pSettings)
+        g_pSettings->SaveSettings();
+    // The worker's navigations need the banner browser, which goes with the window; the
+    // worker ends on its own.
+    m_bannerWorker.Stop();
+    m_pBanner = nullptr;
     // Full screen ends with the window: its bar works on this window's engine.
     if (m_pFullBar)
         m_pFullBar->DestroyWindow();
@@ -520,14 +529,8 @@ void COrvantaDlg::OnDestroy()
         m_pWebPanel->DestroyWindow();
         m_pWebPanel.reset();
     }
-    // The worker's navigations need the banner browser, which goes with the window.
-    m_bannerWorker.Stop();
-    m_pBanner = nullptr;
     // Thumbnails still being drawn are dropped; nothing waits for their worker.
     m_pLibrary.reset();
-    if (g_pSettings) {
-        g_pSettings->SaveSettings();
-        delete g_pSettings;
-        g_pSettings = nullptr;
-    }
+    delete g_pSettings;
+    g_pSettings = nullptr;
 }

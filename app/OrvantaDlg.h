@@ -13,6 +13,7 @@
 
 #include <memory>
 
+class CBannerBrowser;
 class CDeviceArrivalWatch;
 class CMediaLibrary;
 class QLineEdit;
@@ -140,6 +141,6 @@ private:
     // and turns the window to composited drawing: the web panel and the banner browser are
     // made once the first camera frame was painted or the start-up timer ran. Until then the
     // worker's latest address is kept.
-    CWebBrowser2* m_pBanner = nullptr;
+    CBannerBrowser* m_pBanner = nullptr;
     QString m_strPendingBannerAddress;
 };

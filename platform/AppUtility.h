@@ -18,8 +18,10 @@ public:
     // is the body, every line followed by CR LF and one CR LF more at the end (an empty
     // body gives "\r\n"). Otherwise nSuccess is 0 and the result is empty (the address
     // could not be split, or is not plain HTTP), "http request was wrong!:<status>", or the
-    // transfer's error text (at most 254 characters). Bodies above kMaxHttpBody fail.
-    // Setting *pbCancel from another thread ends a running request within about a second.
+    // transfer's error text (at most 254 characters). Bodies above kMaxHttpBody fail, and so
+    // do responses with a Content-Encoding other than "identity" (none is asked for).
+    // Setting *pbCancel from another thread ends a running request within about a second,
+    // a name lookup that never answers included.
     // The proxy comes from the environment (http_proxy, no_proxy).
     std::string HttpGet(const std::string& strAddress, int& nSuccess,
                         const std::atomic<bool>* pbCancel = nullptr) const;

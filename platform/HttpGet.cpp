@@ -3,10 +3,12 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -16,10 +18,11 @@ constexpr char kWrongRequest[] = "http request was wrong!";
 // Error texts fit a buffer of 255 characters with its terminating zero.
 constexpr size_t kMaxErrorText = 254;
 
+// Initialised once and never cleaned up: a cancelled request may still be ending on its
+// worker thread while the program exits.
 struct CurlGlobal
 {
     CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-    ~CurlGlobal() { curl_global_cleanup(); }
 };
 
 struct CurlEasyDeleter
@@ -44,7 +47,38 @@ struct Transfer
     const std::atomic<bool>* pbCancel = nullptr;
     std::string body;
     bool bTooLarge = false;
+    // The response's Content-Encoding when it is not "identity": such bodies are refused, as
+    // a small compressed body can unpack to gigabytes in whoever decodes it.
+    std::string encoding;
 };
+
+// Lower case, without surrounding blanks.
+std::string Normalised(std::string_view text)
+{
+    const size_t nStart = text.find_first_not_of(" \t\r\n");
+    if (nStart == std::string_view::npos)
+        return {};
+    text = text.substr(nStart, text.find_last_not_of(" \t\r\n") - nStart + 1);
+    std::string result(text);
+    std::transform(result.begin(), result.end(), result.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return result;
+}
+
+size_t ReadHeader(char* pData, size_t nSize, size_t nCount, void* pUser)
+{
+    auto& transfer = *static_cast<Transfer*>(pUser);
+    const size_t nBytes = nSize * nCount;
+    const std::string_view line(pData, nBytes);
+    const size_t nColon = line.find(':');
+    if (nColon == std::string_view::npos || Normalised(line.substr(0, nColon)) != "content-encoding")
+        return nBytes;
+    const std::string encoding = Normalised(line.substr(nColon + 1));
+    if (encoding.empty() || encoding == "identity")
+        return nBytes;
+    transfer.encoding = encoding;
+    return CURL_WRITEFUNC_ERROR;
+}
 
 size_t WriteBody(char* pData, size_t nSize, size_t nCount, void* pUser)
 {
@@ -105,7 +139,12 @@ int RunRequest(CURL* pCurl, Transfer& transfer, const char* pszError, std::strin
 {
     transfer.body.clear();
     transfer.bTooLarge = false;
+    transfer.encoding.clear();
     const CURLcode code = curl_easy_perform(pCurl);
+    if (!transfer.encoding.empty()) {
+        result = "http response with content encoding " + transfer.encoding.substr(0, 64) + " refused";
+        return 0;
+    }
     if (transfer.bTooLarge) {
         result = "http response larger than " + std::to_string(CAppUtility::kMaxHttpBody)
                  + " bytes";
@@ -162,6 +201,11 @@ std::string CAppUtility::HttpGet(const std::string& strAddress, int& nSuccess,
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, szError);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, ReadHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+    // The clean-up does not wait for a name lookup that never answers (its thread ends on
+    // its own), so a cancelled request ends at once.
+    curl_easy_setopt(curl, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CheckCancel);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);

@@ -2,7 +2,6 @@
 
 #include <QString>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,11 +12,12 @@ class QObject;
 // The banner's worker: on its own thread it shows the local page "adpublic.html" of the
 // program's folder, fetches the banner list named by "./adaddr.xml" (the working
 // directory's file), and shows every listed page that answers, in list order; the last one
-// that answers stays. When the list cannot be fetched the local page is shown again.
+// that answers stays. When the list cannot be fetched the local page is shown again. A list
+// or page that cannot be fetched is reported (category "talwick.web").
 //
 // The worker never touches a window: each navigation is handed to the receiver's thread
-// and run there by the handler. Stop (or destruction) ends a running request promptly and
-// waits for the thread; navigations still queued then are dropped.
+// and run there by the handler. Stop (or destruction) never waits: it ends a running
+// request, drops navigations not yet run and lets the thread end on its own.
 class CBannerWorker
 {
 public:
@@ -31,19 +31,23 @@ public:
     // Starts the thread. pReceiver must outlive Stop(); handler runs on pReceiver's thread.
     // False when the worker was started before.
     bool Start(QObject* pReceiver, NavigateHandler handler);
-    // Ends a running request, waits for the thread and drops navigations not yet run.
+    // Ends a running request and drops navigations not yet run, without waiting for the
+    // thread: after it returns, neither pReceiver nor the handler is used again.
     void Stop();
-    // Waits until the worker has run all its steps; its navigations still arrive.
+    // The program's own page, shown first and whenever the list cannot be fetched.
+    static std::string LocalPage();
+    // Waits until the worker has run all its steps; its navigations still arrive. Not for
+    // the UI thread of a running program: a request can take long.
     void Wait();
 
 private:
-    void BannerWorker();
-    void Navigate(const std::string& address);
+    // What the thread shares with its owner and with the navigations it queued; the thread
+    // keeps it alive after Stop.
+    struct CShared;
+
+    static void BannerWorker(const std::shared_ptr<CShared>& pShared);
 
     bool m_bStarted = false;
-    QObject* m_pReceiver = nullptr;
-    NavigateHandler m_handler;
-    // Shared with the queued navigations, which may run after the worker is gone.
-    std::shared_ptr<std::atomic<bool>> m_pbStop;
+    std::shared_ptr<CShared> m_pShared;
     std::thread m_thread;
 };

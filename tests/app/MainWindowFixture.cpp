@@ -29,6 +29,12 @@ void CObservedDlg::OnCommand(int nId)
     COrvantaDlg::OnCommand(nId);
 }
 
+void CObservedDlg::ListCaptureFolder(const std::string& folder)
+{
+    ++m_nFolderListings;
+    COrvantaDlg::ListCaptureFolder(folder);
+}
+
 void CObservedDlg::OnTimer(int nIdEvent)
 {
     if (nIdEvent == kStartupTimer)

@@ -9,18 +9,21 @@
 #include <vector>
 
 // The real main window, with what the tests need to see: the commands it is sent, the
-// ticks of its start-up timer and the lost-camera reports it handles.
+// ticks of its start-up timer, its folder listings and the lost-camera reports it handles.
 class CObservedDlg : public COrvantaDlg
 {
 public:
     void OnCommand(int nId) override;
+    void ListCaptureFolder(const std::string& folder) override;
+    // Public, so that a test can deliver a timer tick itself.
+    void OnTimer(int nIdEvent) override;
 
     std::vector<int> m_commands;
     int m_nStartupTicks = 0;
+    int m_nFolderListings = 0;
     int m_nDeviceLost = 0;
 
 protected:
-    void OnTimer(int nIdEvent) override;
     bool event(QEvent* pEvent) override;
 };
 

@@ -8,13 +8,20 @@
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
+#include <functional>
 
 namespace {
 
@@ -23,6 +30,64 @@ struct CRun
     int nExitCode = -1;
     QString strOutput;
     QString strErrors;
+};
+
+// True once the window system shows the program's main window. Asked again and again rather
+// than with xdotool's --sync, which gives up when a window it looks at goes away meanwhile
+// (the start-up makes and drops windows).
+bool WaitForMainWindow(const QProcess& process)
+{
+    return WaitFor([&process] {
+        QProcess search;
+        search.start(QStringLiteral("xdotool"), {"search", "--all", "--onlyvisible", "--pid",
+                                                 QString::number(process.processId()), "--name", "^Talwick$"});
+        return search.waitForFinished(10000) && search.exitCode() == 0;
+    }, 30000);
+}
+
+// A listening socket on 127.0.0.1 whose queue is full: the connections of others are never
+// accepted, and stay at their first step.
+class CFullListener
+{
+public:
+    CFullListener()
+    {
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t nLength = sizeof address;
+        bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        listen(m_listenFd, 0);
+        getsockname(m_listenFd, reinterpret_cast<sockaddr*>(&address), &nLength);
+        m_nPort = ntohs(address.sin_port);
+        // The one connection a queue of length 0 holds.
+        connect(m_clientFd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    }
+    ~CFullListener()
+    {
+        close(m_clientFd);
+        close(m_listenFd);
+    }
+    int Port() const { return m_nPort; }
+    // True while some connection to the socket waits for its first answer (SYN_SENT).
+    bool IsBeingConnectedTo() const
+    {
+        QFile table(QStringLiteral("/proc/net/tcp"));
+        if (!table.open(QIODevice::ReadOnly))
+            return false;
+        const QString remote = QStringLiteral(":%1").arg(m_nPort, 4, 16, QLatin1Char('0')).toUpper();
+        for (const QByteArray& line : table.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() > 3 && fields[2].endsWith(remote.toLatin1()) && fields[3] == "02")
+                return true;
+        }
+        return false;
+    }
+
+private:
+    int m_listenFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int m_clientFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int m_nPort = 0;
 };
 
 CRun RunTalwick(const QStringList& arguments, const QProcessEnvironment& environment)
@@ -73,12 +138,7 @@ TEST(Program, TerminationSignalsCloseTheWindowAndSaveTheSettings)
         process.start(QStringLiteral(TALWICK_PROGRAM), QStringList());
         ASSERT_TRUE(process.waitForStarted());
 
-        // The window is up once the window system knows it.
-        QProcess search;
-        search.start(QStringLiteral("xdotool"), {"search", "--all", "--sync", "--onlyvisible", "--pid",
-                                                 QString::number(process.processId()), "--name", "^Talwick$"});
-        ASSERT_TRUE(search.waitForFinished(20000));
-        ASSERT_EQ(search.exitCode(), 0) << "the main window did not appear";
+        ASSERT_TRUE(WaitForMainWindow(process)) << "the main window did not appear";
         EXPECT_FALSE(QFile::exists(workingFolder.Path() + "/config.xml"));
 
         ::kill(static_cast<pid_t>(process.processId()), nSignal);
@@ -132,6 +192,64 @@ TEST(Program, AFifoInTheCaptureFolderDoesNotHoldTheProgramOpen)
     ASSERT_TRUE(config.open(QIODevice::ReadOnly));
     EXPECT_TRUE(config.readAll().contains("\r\n<folder>" + QFile::encodeName(captureFolder) + "</folder>\r\n"))
         << "every setting written";
+}
+
+// A logout during a banner request that hangs, in a name lookup that never answers, on a
+// server that takes the connection and never answers, or on one that never takes it: the
+// program still ends at once with its settings written (a lookup that never answers would
+// otherwise hold it forever).
+TEST(Program, ATerminationDuringAHangingBannerRequestEndsTheProgramWithItsSettings)
+{
+    QTcpServer silentServer;
+    ASSERT_TRUE(silentServer.listen(QHostAddress::LocalHost));
+    QTcpSocket* pConnection = nullptr;
+    const CFullListener fullListener;
+    const struct
+    {
+        const char* pszCase;
+        QString listAddress;
+        std::function<bool(const QString& lookupMark)> requestStarted;
+    } cases[] = {
+        {"lookup", QStringLiteral("http://never-answers.invalid/list.xml"),
+         [](const QString& lookupMark) { return QFile::exists(lookupMark); }},
+        {"server", QStringLiteral("http://127.0.0.1:%1/list.xml").arg(silentServer.serverPort()),
+         [&](const QString&) {
+             if (!pConnection && silentServer.hasPendingConnections())
+                 pConnection = silentServer.nextPendingConnection();
+             return pConnection && pConnection->bytesAvailable() > 0;
+         }},
+        {"never accepted", QStringLiteral("http://127.0.0.1:%1/list.xml").arg(fullListener.Port()),
+         [&](const QString&) { return fullListener.IsBeingConnectedTo(); }},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.pszCase);
+        CTemporaryWorkingFolder workingFolder;
+        QFile list(workingFolder.Path() + "/adaddr.xml");
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+        list.write("<?xml version=\"1.0\"?><adaddr><addr>" + test.listAddress.toUtf8() + "</addr></adaddr>");
+        list.close();
+        const QString lookupMark = workingFolder.Path() + "/lookup-started";
+
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TALWICK_VIRTUAL_DEVICES"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(HANGING_RESOLVER));
+        environment.insert(QStringLiteral("TALWICK_TEST_LOOKUP_MARK"), lookupMark);
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(workingFolder.Path());
+        process.start(QStringLiteral(TALWICK_PROGRAM), QStringList());
+        ASSERT_TRUE(process.waitForStarted());
+        ASSERT_TRUE(WaitForMainWindow(process)) << "the main window did not appear";
+        ASSERT_TRUE(WaitFor([&] { return test.requestStarted(lookupMark); }, 20000)) << "no banner request";
+
+        ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+        // An upper bound only: a program held by the request never ends.
+        ASSERT_TRUE(process.waitForFinished(20000)) << "the program did not end";
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit)
+            << QString::fromUtf8(process.readAllStandardError()).toStdString();
+        EXPECT_EQ(process.exitCode(), 0);
+        EXPECT_TRUE(QFile::exists(workingFolder.Path() + "/config.xml"));
+    }
 }
 
 } // namespace

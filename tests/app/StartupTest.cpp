@@ -2,6 +2,7 @@
 // later, the start-up timer and the settings saved at the end.
 
 #include "AppSettings.h"
+#include "AppUtility.h"
 #include "MainWindowControls.h"
 #include "MainWindowFixture.h"
 #include "NoticeLabel.h"
@@ -72,6 +73,28 @@ TEST_F(MainWindowTest, TheStartupTimerFiresOnce)
     ProcessEventsFor(700);
     EXPECT_EQ(m_pDlg->m_nStartupTicks, 1);
     EXPECT_FALSE(m_pDlg->KillTimer(COrvantaDlg::kStartupTimer)) << "already stopped";
+}
+
+// A busy UI thread can deliver a second tick of the start-up timer before the first one is
+// handled: the folder is listed and the web page opened once all the same.
+TEST_F(MainWindowTest, TwoStartupTicksDoTheStartupStepsOnce)
+{
+    QFile config(m_workingFolder.Path() + "/config.xml");
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write("<?xml version=\"1.0\" encoding=\"utf-8\"?><orvanta><web>adpublic.html</web></orvanta>");
+    config.close();
+    Start();
+    m_pDlg->OnTimer(COrvantaDlg::kStartupTimer);
+    m_pDlg->OnTimer(COrvantaDlg::kStartupTimer);
+    const QUrl page = QUrl::fromLocalFile(QString::fromStdString(CAppUtility().GetAppFolder()) + "/adpublic.html");
+    ASSERT_TRUE(WaitFor([&] {
+        return m_pDlg->m_nFolderListings > 0
+            && m_pDlg->m_pWebPanel && m_pDlg->m_pWebPanel->m_browser.page()->requestedUrl() == page;
+    }));
+    // Longer than the timer's period and the wait after it.
+    ProcessEventsFor(1500);
+    EXPECT_EQ(m_pDlg->m_nFolderListings, 1);
+    EXPECT_FALSE(m_pDlg->KillTimer(COrvantaDlg::kStartupTimer)) << "stopped by the first tick";
 }
 
 TEST_F(MainWindowTest, TheSettingsAreSavedWhenTheWindowCloses)

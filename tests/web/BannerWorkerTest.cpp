@@ -11,11 +11,44 @@
 
 #include <chrono>
 #include <fstream>
+#include <mutex>
 
 namespace {
 
 using Pages = std::vector<std::string>;
 using Paths = std::vector<std::string>;
+
+// The warnings of the "talwick.*" categories logged while it lives, as "category: text"; the
+// worker logs from its thread.
+class CWarningLog
+{
+public:
+    CWarningLog()
+    {
+        std::lock_guard lock(s_mutex);
+        s_lines.clear();
+        s_previous = qInstallMessageHandler(&CWarningLog::Handle);
+    }
+    ~CWarningLog() { qInstallMessageHandler(s_previous); }
+    std::vector<std::string> Lines() const
+    {
+        std::lock_guard lock(s_mutex);
+        return s_lines;
+    }
+
+private:
+    static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (type != QtWarningMsg || !context.category || std::string_view(context.category).find("talwick.") != 0)
+            return;
+        std::lock_guard lock(s_mutex);
+        s_lines.push_back(std::string(context.category) + ": " + text.toStdString());
+    }
+
+    static inline std::mutex s_mutex;
+    static inline std::vector<std::string> s_lines;
+    static inline QtMessageHandler s_previous = nullptr;
+};
 
 class BannerWorkerTest : public testing::Test
 {
@@ -109,6 +142,38 @@ TEST_F(BannerWorkerTest, UnusableListsKeepTheLocalPage)
     m_pages.clear();
     std::ofstream("adaddr.xml") << "<adaddr><addr>" << m_server.Url("/nolist") << "</addr></adaddr>";
     EXPECT_EQ(Run(), (Pages {m_localPage, m_localPage}));
+}
+
+TEST_F(BannerWorkerTest, CompressedListsAndPagesAreRefusedAndReported)
+{
+    // Far more than the size limit unpacked, far less packed.
+    const std::string bomb = GzipOfZeros(std::size_t {256} << 20);
+    m_server.SetRoute("/bomb", {200, bomb, 200, bomb, CTestHttpServer::Behaviour::Answer, "Content-Encoding: gzip\r\n"});
+    m_server.SetPage("/good", "good");
+    const std::string refused = "http response with content encoding gzip refused";
+    const struct
+    {
+        const char* pszCase;
+        std::string listPath;
+        Pages pages;
+        std::string warning;
+    } cases[] = {
+        // The local page is shown again, as for any list that cannot be fetched.
+        {"list", "/bomb", {m_localPage, m_localPage},
+         "talwick.web: The banner list " + m_server.Url("/bomb") + " could not be fetched: " + refused},
+        // The page shown before stays.
+        {"page", "/list", {m_localPage, m_server.Url("/good")},
+         "talwick.web: The banner page " + m_server.Url("/bomb") + " could not be fetched: " + refused},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.pszCase);
+        UseList("/list", Group({m_server.Url("/good"), m_server.Url("/bomb")}));
+        std::ofstream("adaddr.xml") << "<adaddr><addr>" << m_server.Url(test.listPath) << "</addr></adaddr>";
+        m_pages.clear();
+        const CWarningLog log;
+        EXPECT_EQ(Run(), test.pages);
+        EXPECT_EQ(log.Lines(), std::vector<std::string> {test.warning});
+    }
 }
 
 TEST_F(BannerWorkerTest, StoppingWhileTheListHangsEndsPromptly)

@@ -24,6 +24,8 @@ struct HttpCase
 TEST(HttpGetTest, AnswersOfTheServer)
 {
     const std::string oneMiB(CAppUtility::kMaxHttpBody, 'a');
+    const std::string gzipBomb = GzipOfZeros(std::size_t {64} << 20);
+    ASSERT_LT(gzipBomb.size(), CAppUtility::kMaxHttpBody) << "within the size limit";
     const HttpCase cases[] = {
         {"/lines", {200, "one\ntwo\r\nthree", 200, "post"}, 1, "one\r\ntwo\r\nthree\r\n\r\n", {"GET /lines"}},
         {"/ended", {200, "one\n\ntwo\n", 200, ""}, 1, "one\r\n\r\ntwo\r\n\r\n", {"GET /ended"}},
@@ -34,6 +36,13 @@ TEST(HttpGetTest, AnswersOfTheServer)
         {"/getonly", {200, "fine", 500, "x"}, 1, "fine\r\n\r\n", {"GET /getonly"}},
         {"/posterror", {503, "", 403, ""}, 0, "http request was wrong!:403", {"GET /posterror", "POST /posterror"}},
         {"/full", {200, oneMiB, 200, ""}, 1, oneMiB + "\r\n\r\n", {"GET /full"}},
+        {"/identity", {200, "plain", 200, "", Behaviour::Answer, "Content-Encoding: identity\r\n"}, 1,
+         "plain\r\n\r\n", {"GET /identity"}},
+        // A compressed body is refused whatever its size, so that nothing unpacks it.
+        {"/gzip", {200, gzipBomb, 200, gzipBomb, Behaviour::Answer, "Content-Encoding: gzip\r\n"}, 0,
+         "http response with content encoding gzip refused", {"GET /gzip", "POST /gzip"}},
+        {"/brotli", {405, "", 200, "x", Behaviour::Answer, "content-encoding:  BR \r\n"}, 0,
+         "http response with content encoding br refused", {"GET /brotli", "POST /brotli"}},
     };
     for (const HttpCase& test : cases) {
         SCOPED_TRACE(test.pszPath);
@@ -43,9 +52,12 @@ TEST(HttpGetTest, AnswersOfTheServer)
         EXPECT_EQ(CAppUtility().HttpGet(server.Url(test.pszPath), nSuccess), test.expected);
         EXPECT_EQ(nSuccess, test.nSuccess);
         EXPECT_EQ(server.RequestedPaths(), test.requests);
-        // The second attempt reuses the first one's connection.
-        for (const CTestHttpServer::Request& request : server.Requests())
-            EXPECT_EQ(request.nConnection, 1);
+        // The second attempt reuses the first one's connection, unless the first answer was
+        // refused before its body was read past.
+        if (test.nSuccess || test.route.headers.empty()) {
+            for (const CTestHttpServer::Request& request : server.Requests())
+                EXPECT_EQ(request.nConnection, 1);
+        }
     }
 }
 

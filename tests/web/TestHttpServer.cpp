@@ -6,7 +6,37 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <zlib.h>
+
+#include <algorithm>
 #include <cstdlib>
+
+std::string GzipOfZeros(size_t nBytes)
+{
+    z_stream stream {};
+    // 15 window bits, plus 16 for the gzip wrapper.
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+    std::string zeros(1 << 20, '\0');
+    std::string result;
+    char output[65536];
+    size_t nLeft = nBytes;
+    int nFlush = Z_NO_FLUSH;
+    do {
+        const size_t nPiece = std::min(nLeft, zeros.size());
+        nLeft -= nPiece;
+        nFlush = nLeft == 0 ? Z_FINISH : Z_NO_FLUSH;
+        stream.next_in = reinterpret_cast<Bytef*>(zeros.data());
+        stream.avail_in = static_cast<uInt>(nPiece);
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(output);
+            stream.avail_out = sizeof output;
+            deflate(&stream, nFlush);
+            result.append(output, sizeof output - stream.avail_out);
+        } while (stream.avail_out == 0);
+    } while (nFlush != Z_FINISH);
+    deflateEnd(&stream);
+    return result;
+}
 
 CTestHttpServer::CTestHttpServer()
 {
@@ -87,7 +117,7 @@ void CTestHttpServer::AcceptLoop()
     }
 }
 
-bool CTestHttpServer::ReadRequest(int fd, std::string& buffer, std::string& method, std::string& path)
+bool CTestHttpServer::ReadRequest(int fd, std::string& buffer, Request& request)
 {
     size_t nHeaderEnd;
     while ((nHeaderEnd = buffer.find("\r\n\r\n")) == std::string::npos) {
@@ -100,8 +130,10 @@ bool CTestHttpServer::ReadRequest(int fd, std::string& buffer, std::string& meth
     const std::string head = buffer.substr(0, nHeaderEnd);
     buffer.erase(0, nHeaderEnd + 4);
     const size_t nSpace = head.find(' ');
-    method = head.substr(0, nSpace);
-    path = head.substr(nSpace + 1, head.find(' ', nSpace + 1) - nSpace - 1);
+    request.method = head.substr(0, nSpace);
+    request.path = head.substr(nSpace + 1, head.find(' ', nSpace + 1) - nSpace - 1);
+    const size_t nLineEnd = head.find("\r\n");
+    request.headers = nLineEnd == std::string::npos ? std::string() : head.substr(nLineEnd + 2);
     // Skip a request body; the client sends none, but stay in step if it does.
     const size_t nLengthAt = head.find("Content-Length:");
     const size_t nBody = nLengthAt == std::string::npos ? 0 : std::strtoul(head.c_str() + nLengthAt + 15, nullptr, 10);
@@ -131,14 +163,13 @@ bool CTestHttpServer::Send(int fd, const std::string& data) const
 void CTestHttpServer::Serve(int fd, int nConnection)
 {
     std::string buffer;
-    std::string method;
-    std::string path;
-    while (ReadRequest(fd, buffer, method, path)) {
+    Request request {nConnection, {}, {}, {}};
+    while (ReadRequest(fd, buffer, request)) {
         Route route;
         {
             std::lock_guard lock(m_mutex);
-            m_requests.push_back({nConnection, method, path});
-            const auto found = m_routes.find(path);
+            m_requests.push_back(request);
+            const auto found = m_routes.find(request.path);
             route = found == m_routes.end() ? Route {404, "not here", 404, "not here"} : found->second;
         }
         m_changed.notify_all();
@@ -157,11 +188,11 @@ void CTestHttpServer::Serve(int fd, int nConnection)
             }
             break;
         }
-        const bool bPost = method == "POST";
+        const bool bPost = request.method == "POST";
         const int nStatus = bPost ? route.nPostStatus : route.nGetStatus;
         const std::string& body = bPost ? route.postBody : route.getBody;
-        if (!Send(fd, "HTTP/1.1 " + std::to_string(nStatus) + " Status\r\nContent-Type: text/plain\r\nContent-Length: "
-                          + std::to_string(body.size()) + "\r\n\r\n" + body))
+        if (!Send(fd, "HTTP/1.1 " + std::to_string(nStatus) + " Status\r\nContent-Type: " + route.contentType + "\r\n" + route.headers
+                          + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body))
             break;
     }
     std::lock_guard lock(m_mutex);

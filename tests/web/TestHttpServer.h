@@ -8,6 +8,9 @@
 #include <thread>
 #include <vector>
 
+// gzip of nBytes zero bytes, compressed piece by piece: a small body that unpacks to a lot.
+std::string GzipOfZeros(size_t nBytes);
+
 // A small HTTP/1.1 server on 127.0.0.1 for the tests: keeps connections alive, answers GET
 // and POST per path, and records every request with the number of its connection.
 class CTestHttpServer
@@ -21,12 +24,17 @@ public:
         int nPostStatus = 200;
         std::string postBody;
         Behaviour behaviour = Behaviour::Answer;
+        // Header lines sent with either answer, each ending in CR LF.
+        std::string headers {};
+        std::string contentType = "text/plain";
     };
     struct Request
     {
         int nConnection;
         std::string method;
         std::string path;
+        // The request's header lines.
+        std::string headers {};
     };
 
     CTestHttpServer();
@@ -43,7 +51,7 @@ public:
 private:
     void AcceptLoop();
     void Serve(int fd, int nConnection);
-    bool ReadRequest(int fd, std::string& buffer, std::string& method, std::string& path);
+    bool ReadRequest(int fd, std::string& buffer, Request& request);
     bool Send(int fd, const std::string& data) const;
 
     int m_listenFd = -1;
