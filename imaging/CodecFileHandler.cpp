@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -78,11 +80,17 @@ EncoderParameters BuildEncoderParameters(int nBitCount, SaveFlags flags)
     return compression(nLevel == 2 ? CompressionLZW : CompressionNone);
 }
 
-bool Encode(const ImageCodecInfo& encoder, const CodecBitmap& bitmap, const EncoderParameters& parameters,
-            const std::string& path)
+// 0 when the file was written, else the errno of the step that failed (EIO when the encoder
+// failed without one).
+int Encode(const ImageCodecInfo& encoder, const CodecBitmap& bitmap, const EncoderParameters& parameters,
+           const std::string& path)
 {
     CStagedFile file(path);
-    return file.Open() && encoder.pfnEncode(bitmap, parameters, file.GetDescriptor()) && file.Commit();
+    errno = 0;
+    if (file.Open() && encoder.pfnEncode(bitmap, parameters, file.GetDescriptor()) && file.Commit())
+        return 0;
+    // Taken before the staged file removes its temporary file.
+    return errno != 0 ? errno : EIO;
 }
 
 } // namespace
@@ -91,7 +99,7 @@ int CCodecFileHandler::Save(const CDibImage& image, const std::string& path, Sav
 {
     const std::optional<PixelFormat> format = PixelFormatFor(image.GetBitCount());
     if (!format || image.IsEmpty())
-        return 1;
+        return Fail(EINVAL);
 
     // A set bit is black in the image but index 1 (white) in the encoders' bilevel palette:
     // encode an inverted copy.
@@ -124,9 +132,14 @@ int CCodecFileHandler::Save(const CDibImage& image, const std::string& path, Sav
     if ((image.Is8Bit() || image.Is24Bit()) && SaveFlagsKind(flags) == SaveFlagsKindLossy)
         nEncoder = GetEncoderClsid(kJpegMimeType, encoder);
 
-    // Failures are not reported: the caller learns nothing either way, and the staged file
-    // keeps a failed save from leaving anything behind.
-    if (nEncoder >= 0)
-        Encode(encoder, bitmap, parameters, path);
-    return 1;
+    if (nEncoder < 0)
+        return Fail(ENOTSUP);
+    return Fail(Encode(encoder, bitmap, parameters, path));
+}
+
+int CCodecFileHandler::Fail(int nCode)
+{
+    m_lastError.nCode = nCode;
+    m_lastError.strText = nCode != 0 ? std::strerror(nCode) : std::string();
+    return nCode == 0 ? 1 : 0;
 }

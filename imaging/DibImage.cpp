@@ -106,8 +106,12 @@ int CDibImage::FlipVertical(CDibImage* pTarget)
 
 int CDibImage::Save(const std::string& path, SaveFlags flags) const
 {
-    m_pFileHandler->Save(*this, path, flags);
-    return 1;
+    return m_pFileHandler->Save(*this, path, flags);
+}
+
+CSaveError CDibImage::GetLastSaveError() const
+{
+    return m_pFileHandler->GetLastError();
 }
 
 void CDibImage::SetResolution(int nXDpi, int nYDpi)

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "ImageFileHandler.h"
 #include "SaveFlags.h"
 
 #include <memory>
 #include <string>
-
-class CImageFileHandler;
 
 // In-memory bitmap of 1, 8 or 24 bits per pixel. Rows are padded to a multiple of 4 bytes;
 // 24-bit pixels are stored blue, green, red; 1-bit rows hold the leftmost pixel in the most
@@ -33,8 +32,10 @@ public:
     // is empty (nothing changes) or the result cannot be allocated.
     int FlipVertical(CDibImage* pTarget = nullptr);
 
-    // Writes the image to a file through its file handler. Always returns 1.
+    // Writes the image to a file through its file handler. 1 when written; 0 when not, and
+    // GetLastSaveError says why.
     int Save(const std::string& path, SaveFlags flags) const;
+    CSaveError GetLastSaveError() const;
 
     int GetWidth() const { return m_nWidth; }
     int GetHeight() const { return m_nHeight; }

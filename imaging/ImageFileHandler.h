@@ -6,13 +6,22 @@
 
 class CDibImage;
 
+// Why the last save failed: an errno value (nCode 0 after a save that worked) and its text.
+struct CSaveError
+{
+    int nCode = 0;
+    std::string strText;
+};
+
 // Writes a CDibImage to an image file. Every CDibImage owns one and forwards its Save to it.
 class CImageFileHandler
 {
 public:
     virtual ~CImageFileHandler() = default;
 
-    // Writes the image to the path with the encoder and parameters the flags choose.
-    // Always returns 1: whether a file was written is not reported.
+    // Writes the image to the path with the encoder and parameters the flags choose. 1 when
+    // the file was written, 0 when not; GetLastError then says why.
     virtual int Save(const CDibImage& image, const std::string& path, SaveFlags flags) = 0;
+    // The failure of the last Save; nCode 0 when it worked.
+    virtual CSaveError GetLastError() const = 0;
 };

@@ -3,6 +3,9 @@
 #include "ImageReaders.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 #include <tiff.h>
 
 #include <algorithm>
@@ -200,7 +203,8 @@ TEST_F(ImageSave, ExtensionAndFlagsChooseTheFileWritten)
         SCOPED_TRACE(testing::Message() << c.nBitCount << " bits to " << c.name << " with 0x" << std::hex << c.flags);
         const CDibImage image = MakePicture(c.nBitCount);
         const std::string path = PathOf(c.name);
-        EXPECT_EQ(image.Save(path, c.flags), 1);
+        EXPECT_EQ(image.Save(path, c.flags), c.format ? 1 : 0);
+        EXPECT_EQ(image.GetLastSaveError().nCode, c.format ? 0 : ENOTSUP);
         if (!c.format)
         {
             EXPECT_FALSE(fs::exists(path));
@@ -321,24 +325,29 @@ TEST_F(ImageSave, EncodersAreFoundByTheirExactMimeType)
 TEST_F(ImageSave, AnEmptyImageWritesNothing)
 {
     const CDibImage empty;
-    EXPECT_EQ(empty.Save(PathOf("empty.jpg"), kSnapshotFlags), 1);
-    EXPECT_EQ(empty.Save(PathOf("empty.bmp"), 0), 1);
+    EXPECT_EQ(empty.Save(PathOf("empty.jpg"), kSnapshotFlags), 0);
+    EXPECT_EQ(empty.GetLastSaveError().nCode, EINVAL);
+    EXPECT_EQ(empty.Save(PathOf("empty.bmp"), 0), 0);
     EXPECT_TRUE(Listing(m_folder).empty());
 }
 
 // Paths that cannot be written leave nothing behind: no file, no temporary file, and an
-// existing folder or file in the way unchanged.
-TEST_F(ImageSave, UnwritablePathsLeaveNothingBehind)
+// existing folder or file in the way unchanged; the save says it failed and why.
+TEST_F(ImageSave, UnwritablePathsLeaveNothingBehindAndTellWhy)
 {
     WriteText(m_folder / "plain.txt", "text");
     fs::create_directory(m_folder / "folder.jpg");
     const std::set<std::string> before = Listing(m_folder);
     const CDibImage image = MakePicture(24, 33, 17);
-    const char* names[] = {"missing/snap.jpg", "plain.txt/snap.jpg", "folder.jpg"};
-    for (const char* name : names)
+    const struct { const char* name; int nCode; } cases[] = {
+        {"missing/snap.jpg", ENOENT}, {"plain.txt/snap.jpg", ENOTDIR}, {"folder.jpg", EISDIR},
+    };
+    for (const auto& [name, nCode] : cases)
     {
         SCOPED_TRACE(name);
-        EXPECT_EQ(image.Save(PathOf(name), kSnapshotFlags), 1);
+        EXPECT_EQ(image.Save(PathOf(name), kSnapshotFlags), 0);
+        EXPECT_EQ(image.GetLastSaveError().nCode, nCode);
+        EXPECT_EQ(image.GetLastSaveError().strText, std::strerror(nCode));
         EXPECT_EQ(Listing(m_folder), before);
         EXPECT_TRUE(fs::is_directory(m_folder / "folder.jpg"));
         EXPECT_TRUE(fs::is_empty(m_folder / "folder.jpg"));
@@ -356,7 +365,8 @@ TEST_F(ImageSave, AReadOnlyFolderGetsNoFile)
     const std::string path = (folder / "snap.jpg").string();
     if (geteuid() != 0)
     {
-        EXPECT_EQ(image.Save(path, kSnapshotFlags), 1);
+        EXPECT_EQ(image.Save(path, kSnapshotFlags), 0);
+        EXPECT_EQ(image.GetLastSaveError().nCode, EACCES);
     }
     else
     {
@@ -368,7 +378,7 @@ TEST_F(ImageSave, AReadOnlyFolderGetsNoFile)
         {
             if (setgid(65534) != 0 || setuid(65534) != 0)
                 _exit(2);
-            _exit(image.Save(path, kSnapshotFlags) == 1 ? 0 : 1);
+            _exit(image.Save(path, kSnapshotFlags) == 0 && image.GetLastSaveError().nCode == EACCES ? 0 : 1);
         }
         int nStatus = 0;
         ASSERT_EQ(waitpid(child, &nStatus, 0), child);
@@ -402,8 +412,9 @@ TEST_F(ImageSave, AWriteFailingPartWayKeepsTheOldFile)
         rlimit limit = previousLimit;
         limit.rlim_cur = 4096;
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-        EXPECT_EQ(image.Save(PathOf(c.name), c.flags), 1);
+        EXPECT_EQ(image.Save(PathOf(c.name), c.flags), 0);
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &previousLimit), 0);
+        EXPECT_EQ(image.GetLastSaveError().nCode, EFBIG);
         EXPECT_EQ(ContentOf(m_folder / c.name), "previous picture");
         EXPECT_EQ(Listing(m_folder), before);
     }
