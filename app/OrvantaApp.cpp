@@ -5,6 +5,7 @@
 #include "FirstFrameReport.h"
 #include "MainWindowLink.h"
 #include "OrvantaDlg.h"
+#include "ShutterSound.h"
 #include "SkinLibrary.h"
 #include "TerminationSignals.h"
 #include "VirtualDevices.h"
@@ -80,6 +81,8 @@ void COrvantaApp::RunMainWindow()
 int COrvantaApp::ExitInstance()
 {
     SkinShutdown();
+    // GStreamer ends only once every pipeline has stopped.
+    StopShutterSounds();
     gst_deinit();
     return 0;
 }

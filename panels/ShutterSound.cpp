@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <set>
 #include <string>
 
 namespace {
@@ -26,8 +27,16 @@ struct CPlayback
     guint nTimeLimit = 0;
 };
 
+// The clicks on their way, for StopShutterSounds.
+std::set<CPlayback*>& Playing()
+{
+    static std::set<CPlayback*> playing;
+    return playing;
+}
+
 void EndPlayback(CPlayback* pPlayback, bool bPlayed)
 {
+    Playing().erase(pPlayback);
     if (pPlayback->nTimeLimit)
         g_source_remove(pPlayback->nTimeLimit);
     if (pPlayback->nBusWatch)
@@ -81,6 +90,7 @@ bool StartWave(const std::string& strPath)
     // The path goes in as a property, never through a pipeline description.
     g_object_set(pSource, "location", strPath.c_str(), nullptr);
     auto* pPlayback = new CPlayback{pPipeline};
+    Playing().insert(pPlayback);
     GstBus* pBus = gst_element_get_bus(pPipeline);
     pPlayback->nBusWatch = gst_bus_add_watch(pBus, OnBusMessage, pPlayback);
     gst_object_unref(pBus);
@@ -101,6 +111,12 @@ void PlayShutterSound()
     std::error_code error;
     if (!std::filesystem::is_regular_file(strPath, error) || !StartWave(strPath))
         QApplication::beep();
+}
+
+void StopShutterSounds()
+{
+    while (!Playing().empty())
+        EndPlayback(*Playing().begin(), true);
 }
 
 int GetShutterSoundCount()

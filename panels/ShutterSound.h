@@ -4,5 +4,8 @@
 // play on while the program goes on; the default beep when it is missing or cannot play.
 void PlayShutterSound();
 
+// Stops the sounds still playing; before GStreamer ends, which waits for every pipeline.
+void StopShutterSounds();
+
 // How many shutter sounds were started since the program began.
 int GetShutterSoundCount();
