@@ -3,8 +3,11 @@
 
 #include "OrvantaDlg.h"
 
+#include "CaptureNotice.h"
+#include "CaptureSession.h"
 #include "DeviceArrivalWatch.h"
 #include "MainWindowControls.h"
+#include "UserNotice.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,9 +16,6 @@
 
 namespace {
 
-// How long a stereo camera is given to start before its stereo processing is switched on;
-// the wait ends as soon as the preview runs.
-constexpr GstClockTime kStereoStartWait = 100 * GST_MSECOND;
 // How long a new device is given to settle before the mode restarts; 3D mode waits longer,
 // since a stereo camera takes longer to be ready.
 constexpr int kArrivalWait = 50;
@@ -103,19 +103,12 @@ void COrvantaDlg::ShowModeWindows(const CModeView& view)
 
 bool COrvantaDlg::StartPreview(int nIndex)
 {
-    m_engine.CreateGraph();
-    if (m_engine.SelectVideoDevice(nIndex) < 0 || m_engine.BuildPreview() < 0)
-        return false;
-    m_engine.SetEventWindow(this);
     m_nPlacementMode = 0;
-    m_engine.PlaceVideoWindow(VideoHost(), 0);
-    if (m_engine.Run() < 0) {
-        // A camera that is listed but cannot be opened would report itself lost at once and
-        // be restarted again and again: it ends here, like a camera that cannot be selected.
-        m_engine.ReleaseGraph();
-        return false;
-    }
-    return true;
+    const CStepResult result = m_engine.GetSession().StartCamera(nIndex, VideoHost(), 0, this);
+    // No camera at all is no failure: the panels show "No Device" and wait for one.
+    if (result.Failed() && !(result.eStep == ECaptureStep::SelectCamera && m_engine.EnumVideoDevices() == 0))
+        ReportCaptureFailure(QStringLiteral("The camera did not start"), result);
+    return !result.Failed();
 }
 
 int COrvantaDlg::Start2DOperation()
@@ -162,7 +155,6 @@ int COrvantaDlg::Start3DOperation()
             m_p3DPanel->UpdateStatusText();
             return 1;
         }
-        gst_element_get_state(m_engine.GetGraph(), nullptr, nullptr, kStereoStartWait);
     }
 
     m_p3DPanel->EnableStereo(true);
@@ -189,7 +181,9 @@ bool COrvantaDlg::OnDeviceChange(unsigned nEventType)
 
 int COrvantaDlg::OnGraphNotify()
 {
-    return m_engine.HandleGraphEvents(this);
+    return m_engine.HandleGraphEvents(this, [](const QString& strFailure) {
+        ReportFailure(lcCapture(), QStringLiteral("The picture stopped: ") + strFailure);
+    });
 }
 
 int COrvantaDlg::OnDeviceLost()

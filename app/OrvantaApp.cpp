@@ -6,6 +6,7 @@
 #include "MainWindowLink.h"
 #include "OrvantaDlg.h"
 #include "ProgramResources.h"
+#include "ShutterSound.h"
 #include "SkinLibrary.h"
 #include "TerminationSignals.h"
 #include "VirtualDevices.h"
@@ -82,6 +83,8 @@ void COrvantaApp::RunMainWindow()
 int COrvantaApp::ExitInstance()
 {
     SkinShutdown();
+    // GStreamer ends only once every pipeline has stopped.
+    StopShutterSounds();
     gst_deinit();
     return 0;
 }

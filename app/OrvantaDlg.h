@@ -65,7 +65,6 @@ public:
     // bar over it. Off: the video goes back to the picture area; closing the pair is the
     // caller's. True.
     bool SetFullScreen(bool bOn) override;
-    CDialogBase* Get2DPanel() override { return m_p2DPanel.get(); }
     QObject* GetEventWindow() override { return this; }
     // The media library; null once the window is destroyed.
     const CMediaLibrary* GetMediaLibrary() const { return m_pLibrary.get(); }
@@ -74,8 +73,8 @@ public:
     // Ctrl+1, Ctrl+2, Ctrl+3 choose the modes, F1 opens the About box.
     bool PreTranslateMessage(const QKeyEvent& key, int nCtrlId) override;
 
-    // Members the panels and the full-screen windows use (the link's m_bLive,
-    // m_nPlacementMode and m_picture too).
+    // Members the panels and the full-screen windows use (the link's m_nPlacementMode and
+    // m_picture too).
     CCaptureEngine m_engine;
     std::unique_ptr<CDialog2D> m_p2DPanel;
     std::unique_ptr<CDialog3D> m_p3DPanel;

@@ -4,13 +4,16 @@
 #include "CaptureResult.h"
 #include "FreeFileName.h"
 #include "GLibOwners.h"
+#include "GstErrorText.h"
 
 #include <QFile>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 
 #include <fcntl.h>
@@ -47,6 +50,21 @@ struct CAsfWriterState
     std::condition_variable changed;
     bool bFailed = false;                 // an element of the writer posted an error
     bool bWritten = false;                // the end of the stream reached the file sink
+    QString strError;                     // the reason of that error
+    std::function<void()> onSettled;      // told once bWritten or bFailed became true
+
+    // Called without the lock held; tells the waiting UI thread and the watcher.
+    void Settled()
+    {
+        changed.notify_all();
+        std::function<void()> notify;
+        {
+            const std::lock_guard<std::mutex> guard(lock);
+            notify = onSettled;
+        }
+        if (notify)
+            notify();
+    }
 };
 
 namespace
@@ -84,7 +102,7 @@ GstPadProbeReturn NoteTheEnd(GstPad*, GstPadProbeInfo* pInfo, gpointer pData)
             const std::lock_guard<std::mutex> guard(state.lock);
             state.bWritten = true;
         }
-        state.changed.notify_all();
+        state.Settled();
     }
     return GST_PAD_PROBE_OK;
 }
@@ -149,14 +167,18 @@ CAsfWriter::CAsfWriter(const QString& strPath, const QString& strPart, int nPart
     AddProbe(pFileInput.get(), GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, NoteTheEnd, m_pState);
 }
 
-std::unique_ptr<CAsfWriter> CAsfWriter::Create(const QString& strPath)
+std::unique_ptr<CAsfWriter> CAsfWriter::Create(const QString& strPath, QString* pstrReason)
 {
     // Known now rather than when the pipeline starts: a file that cannot be created is no
     // recording.
     QString strPart;
     const int nPartLock = CreatePartFile(strPath, strPart);
     if (nPartLock < 0)
+    {
+        if (pstrReason)
+            *pstrReason = QString::fromLocal8Bit(std::strerror(errno));
         return nullptr;
+    }
 
     CGstElementPtr pBin = OwnGstObject(gst_bin_new("File Writer"));
     CGstElementPtr pMuxer = MakeElement("asfmux", "Muxer");
@@ -165,6 +187,8 @@ std::unique_ptr<CAsfWriter> CAsfWriter::Create(const QString& strPath)
     {
         QFile::remove(strPart);
         close(nPartLock);
+        if (pstrReason)
+            *pstrReason = QStringLiteral("the ASF muxer or file sink is not installed");
         return nullptr;
     }
     // The muxer writes the index and then the header again at the start: the file must be
@@ -274,12 +298,39 @@ std::function<void(GstMessage*)> CAsfWriter::GetErrorWatch() const
             return;
         // Dropping from now on keeps the failure from flowing back to the camera.
         pState->bClosed = true;
+        const QString strError = GstErrorText(pMessage);
         {
             const std::lock_guard<std::mutex> guard(pState->lock);
+            if (!pState->bFailed)
+                pState->strError = strError;
             pState->bFailed = true;
         }
-        pState->changed.notify_all();
+        pState->Settled();
     };
+}
+
+void CAsfWriter::SetOnSettled(std::function<void()> onSettled)
+{
+    const std::lock_guard<std::mutex> guard(m_pState->lock);
+    m_pState->onSettled = std::move(onSettled);
+}
+
+bool CAsfWriter::IsSettled() const
+{
+    const std::lock_guard<std::mutex> guard(m_pState->lock);
+    return m_pState->bWritten || m_pState->bFailed;
+}
+
+QString CAsfWriter::GetFailure() const
+{
+    const std::lock_guard<std::mutex> guard(m_pState->lock);
+    if (m_pState->bFailed)
+        return m_pState->strError;
+    if (m_bFinished && m_pState->nFrames.load() == 0)
+        return QStringLiteral("no picture reached the file");
+    if (m_bFinished && !m_pState->bWritten)
+        return QStringLiteral("the end of the recording did not reach the file in time");
+    return {};
 }
 
 void CAsfWriter::EndInput(const char* padName)
@@ -292,11 +343,11 @@ void CAsfWriter::EndInput(const char* padName)
         gst_pad_send_event(pFirst.get(), gst_event_new_eos());
 }
 
-bool CAsfWriter::Finish()
+void CAsfWriter::BeginFinish()
 {
-    if (m_bFinished)
-        return m_bPublished;
-    m_bFinished = true;
+    if (m_bFinishing)
+        return;
+    m_bFinishing = true;
     m_pState->bClosed = true;
     GstState current = GST_STATE_NULL;
     gst_element_get_state(m_pBin.get(), &current, nullptr, 0);
@@ -304,9 +355,37 @@ bool CAsfWriter::Finish()
     {
         EndInput(VideoInput);
         EndInput(AudioInput);
+    }
+    else
+    {
+        // Nothing streams: no end will travel, the file can close at once.
+        {
+            const std::lock_guard<std::mutex> guard(m_pState->lock);
+            m_pState->bWritten = true;
+        }
+        m_pState->Settled();
+    }
+}
+
+bool CAsfWriter::Finish()
+{
+    if (m_bFinished)
+        return m_bPublished;
+    BeginFinish();
+    {
         std::unique_lock<std::mutex> guard(m_pState->lock);
         m_pState->changed.wait_for(guard, EndTimeout, [this] { return m_pState->bWritten || m_pState->bFailed; });
     }
+    return CompleteFinish();
+}
+
+bool CAsfWriter::CompleteFinish()
+{
+    if (m_bFinished)
+        return m_bPublished;
+    BeginFinish();
+    m_bFinished = true;
+    SetOnSettled({});
     // The file closes with its sink, which stays closed whatever the pipeline does next.
     gst_element_set_locked_state(m_pFileSink, TRUE);
     gst_element_set_state(m_pFileSink, GST_STATE_NULL);

@@ -24,7 +24,8 @@ public:
     // A writer of the file strPath (its part file created at once, empty). Null when it cannot be
     // created there (missing or read-only folder, a path below a regular file …) or the
     // muxer or file sink is not installed.
-    static std::unique_ptr<CAsfWriter> Create(const QString& strPath);
+    // pstrReason, when given, receives why the file cannot be created.
+    static std::unique_ptr<CAsfWriter> Create(const QString& strPath, QString* pstrReason = nullptr);
     // Finishes the file when that was not done yet.
     ~CAsfWriter();
     CAsfWriter(const CAsfWriter&) = delete;
@@ -45,14 +46,30 @@ public:
     // then on the writer drops what reaches it, so that the sources and the preview run on.
     std::function<void(GstMessage*)> GetErrorWatch() const;
 
-    // Ends the recording: closes both inputs with end-of-stream, waits (a few seconds at most)
-    // until the end reached the file, closes it and gives it its name, or the first free
-    // numbered one when a file has that name. A failed recording, or one without a single
-    // frame, is removed; one whose end did not arrive in time is left as its part file. Must
-    // be called while the pipeline plays (or before it ever did). True when the file got its
+    // Called on the posting (streaming) thread once the end of the recording reached the file
+    // or an element of the writer failed; it must only hand work to the UI thread.
+    void SetOnSettled(std::function<void()> onSettled);
+
+    // Starts the end of the recording without waiting: closes both inputs with end-of-stream;
+    // from then on nothing more reaches the file. Must be called while the pipeline plays (or
+    // before it ever did).
+    void BeginFinish();
+    // True once the end reached the file or the writer failed: CompleteFinish will not lose
+    // anything then.
+    bool IsSettled() const;
+    // Closes the file and gives it its name, or the first free numbered one when a file has
+    // that name; does not wait. A failed recording, or one without a single frame, is removed;
+    // one whose end has not arrived is left as its part file. True when the file got its
     // name; later calls return the first result.
+    bool CompleteFinish();
+    // BeginFinish, a wait (a few seconds at most) until the end reached the file, then
+    // CompleteFinish: for the pipeline's tear-down, where nothing is left to wait for it.
     bool Finish();
+    bool IsFinishing() const { return m_bFinishing; }
     bool IsFinished() const { return m_bFinished; }
+    // Why the recording failed: the writer's error, or that no frame arrived or its end did
+    // not; empty while nothing failed.
+    QString GetFailure() const;
 
     // The recording's file: the path asked for, and after a successful Finish the name the
     // file got.
@@ -73,6 +90,7 @@ private:
     GstElement* m_pFileSink;    // inside the bin
     std::shared_ptr<CAsfWriterState> m_pState;    // shared with the streaming threads
     bool m_bConfigured = false;
+    bool m_bFinishing = false;
     bool m_bFinished = false;
     bool m_bPublished = false;
 };

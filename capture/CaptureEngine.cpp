@@ -2,6 +2,7 @@
 
 #include "AppUtility.h"
 #include "CaptureFormat.h"
+#include "CaptureSession.h"
 #include "ComponentsPlugin.h"
 #include "DeviceCatalogue.h"
 #include "DevicePropertyDialog.h"
@@ -9,6 +10,7 @@
 #include "FormatPropertyDialog.h"
 #include "GLibOwners.h"
 #include "GraphEvents.h"
+#include "GstErrorText.h"
 #include "StereoCameraComponent.h"
 #include "StereoStage.h"
 #include "ThresholdControlContract.h"
@@ -20,7 +22,9 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <utility>
 #include <new>
 #include <vector>
 
@@ -48,6 +52,9 @@ constexpr int SnapshotDpi = 300;
 constexpr SaveFlags SnapshotFlags = 0x020000F0;    // JPEG, quality value 240
 
 constexpr const char* RecordExtension = ".wmv";
+// How long the end of a recording may take to reach the file before it is closed anyway: the
+// encoder's backlog is at most half a second of frames.
+constexpr int RecordEndTimeout = 5000;
 constexpr int RecordFramesPerSecond = 30;
 constexpr int RecordBitRate = 0x80000;             // 524288 bits per second
 // The picture beside a recording shows the newest frame: older ones make room.
@@ -103,11 +110,27 @@ bool IsLostDeviceError(const GError* pError)
 }
 }
 
-CCaptureEngine::CCaptureEngine() = default;
+CCaptureEngine::CCaptureEngine()
+{
+    m_finishTimer.setSingleShot(true);
+    m_finishTimer.setInterval(RecordEndTimeout);
+    QObject::connect(&m_finishTimer, &QTimer::timeout, &m_notifier, [this] { CompleteRecording(); });
+}
 
 CCaptureEngine::~CCaptureEngine()
 {
+    // Nobody is left to hear how a recording ended.
+    m_onRecordingFinished = {};
+    m_onWriterFailed = {};
+    m_pSession.reset();
     ReleaseGraph();
+}
+
+CCaptureSession& CCaptureEngine::GetSession()
+{
+    if (!m_pSession)
+        m_pSession = std::make_unique<CCaptureSession>(*this);
+    return *m_pSession;
 }
 
 // ---- Device catalogue ------------------------------------------------------------------
@@ -247,6 +270,17 @@ bool CCaptureEngine::NeedsStereoStage()
         m_pStereoLocator = CreateStereoDeviceLocator();
     return m_pStereoLocator && IsStereoCameraPath(*m_pStereoLocator, m_strCurrentDisplayName.toStdString())
            && !HoldsStereoStage(m_pVideoCapture.get());
+}
+
+int CCaptureEngine::IsStereoCamera(int nIndex)
+{
+    QString strDisplayName;
+    QString strFriendlyName;
+    if (!GetVideoDeviceName(nIndex, strDisplayName, strFriendlyName))
+        return 0;
+    if (!m_pStereoLocator)
+        m_pStereoLocator = CreateStereoDeviceLocator();
+    return m_pStereoLocator && IsStereoCameraPath(*m_pStereoLocator, strDisplayName.toStdString()) ? 1 : 0;
 }
 
 int CCaptureEngine::SelectAudioDevice(int nIndex)
@@ -445,6 +479,12 @@ void CCaptureEngine::ConnectCameraTo(GstElement* pTarget)
 // the window shows itself again when it is placed.
 bool CCaptureEngine::AddGrabber()
 {
+    // One that no chain reached (a recording that could not start) would hold the name.
+    if (m_pGrabber)
+    {
+        CGstElementPtr pPrevious = ShareGstObject(m_pGrabber->GetElement());
+        TakeOutOfGraph(pPrevious);
+    }
     m_pGrabber = std::make_unique<CFrameGrabber>([this] {
         QMetaObject::invokeMethod(&m_notifier, [this] { RepaintVideo(); }, Qt::QueuedConnection);
     });
@@ -506,7 +546,7 @@ int CCaptureEngine::PlaceVideoWindow(QWidget* pHost, int nMode)
 int CCaptureEngine::SetState(GstState state)
 {
     if (!m_pMediaControl)
-        return 0;
+        return CaptureNoObject;
     return gst_element_set_state(m_pMediaControl.get(), state) == GST_STATE_CHANGE_FAILURE ? CaptureStateRefused
                                                                                             : CaptureOk;
 }
@@ -588,7 +628,16 @@ bool CCaptureEngine::IsDeviceLost(GstMessage* pMessage)
     return m_bDeviceLostSent;
 }
 
-int CCaptureEngine::HandleGraphEvents(QObject* pWindow)
+bool CCaptureEngine::IsWriterError(GstMessage* pMessage) const
+{
+    if (!m_pFileWriter)
+        return false;
+    GstObject* pSource = GST_MESSAGE_SRC(pMessage);
+    GstObject* pWriter = GST_OBJECT(m_pFileWriter->GetElement());
+    return pSource == pWriter || gst_object_has_as_ancestor(pSource, pWriter);
+}
+
+int CCaptureEngine::HandleGraphEvents(QObject* pWindow, const std::function<void(const QString&)>& onFailure)
 {
     if (!m_pMediaEvents)
         return CaptureNoObject;
@@ -598,10 +647,23 @@ int CCaptureEngine::HandleGraphEvents(QObject* pWindow)
         const CGstMessagePtr pMessage = m_pMediaEvents->Pop();
         if (!pMessage)
             break;
-        if (IsDeviceLost(pMessage.get()) && pWindow)
+        if (GST_MESSAGE_TYPE(pMessage.get()) != GST_MESSAGE_ERROR)
+            continue;
+        if (IsDeviceLost(pMessage.get()))
         {
-            QEvent event(DeviceLostMessage);
-            QCoreApplication::sendEvent(pWindow, &event);
+            if (pWindow)
+            {
+                QEvent event(DeviceLostMessage);
+                QCoreApplication::sendEvent(pWindow, &event);
+            }
+        }
+        else if (!m_bDeviceLostSent && !IsWriterError(pMessage.get()) && onFailure)
+        {
+            // After a lost camera its further complaints say nothing new.
+            GstObject* pSource = GST_MESSAGE_SRC(pMessage.get());
+            const CGStringPtr name(pSource ? gst_object_get_name(pSource) : nullptr);
+            onFailure(QString::fromUtf8(name ? name.get() : "?") + QStringLiteral(": ")
+                      + GstErrorText(pMessage.get()));
         }
     }
     return CaptureOk;
@@ -710,14 +772,25 @@ int CCaptureEngine::BuildRecording()
 
     if (m_pMediaEvents)
         m_pMediaEvents->SetWatch({});
-    // The previous writer is done with its file before a new one may take the same name.
+    // The previous writer is done with its file before a new one may take the same name, and
+    // out of the pipeline when no chain reached it.
+    if (m_pFileWriter)
+    {
+        m_pFileWriter->Finish();
+        CGstElementPtr pPrevious = ShareGstObject(m_pFileWriter->GetElement());
+        TakeOutOfGraph(pPrevious);
+    }
     m_pFileWriter.reset();
-    m_pFileWriter = CAsfWriter::Create(m_strRecordBasePath + RecordExtension);
+    m_strRecordFailure.clear();
+    m_pFileWriter = CAsfWriter::Create(m_strRecordBasePath + RecordExtension, &m_strRecordFailure);
     if (m_pFileWriter)
     {
         AddToGraph(m_pFileWriter->GetElement());
         if (m_pMediaEvents)
             m_pMediaEvents->SetWatch(m_pFileWriter->GetErrorWatch());
+        m_pFileWriter->SetOnSettled([this] {
+            QMetaObject::invokeMethod(&m_notifier, [this] { OnWriterSettled(); }, Qt::QueuedConnection);
+        });
     }
 
     int nWidth = 0;
@@ -726,6 +799,8 @@ int CCaptureEngine::BuildRecording()
     GetCaptureFormat(nWidth, nHeight, nFrameTime);
     const int nResult = ConfigureAsfWriter(m_pFileWriter.get(), nWidth, nHeight, RecordFramesPerSecond, RecordBitRate,
                                            m_pAudioCapture ? 1 : 0);
+    if (nResult == CaptureNoEncoder)
+        m_strRecordFailure = QStringLiteral("the video or sound encoder is not installed");
     if (nResult != CaptureOk)
         return nResult;
 
@@ -771,17 +846,66 @@ void CCaptureEngine::ParkAudioCapture(bool bParked)
         gst_element_set_state(m_pAudioCapture.get(), GST_STATE_NULL);
 }
 
-void CCaptureEngine::FinishRecording()
+int CCaptureEngine::IsRecording() const
 {
-    if (!m_pFileWriter || m_pFileWriter->IsFinished())
-        return;
-    // A frozen pipeline holds data in its sinks until it plays: the end of the file must get
-    // through.
+    return m_pFileWriter && !m_pFileWriter->IsFinished() ? 1 : 0;
+}
+
+// A frozen pipeline holds data in its sinks until it plays: the end of the file must get
+// through.
+void CCaptureEngine::PlayIfPaused()
+{
     GstState state = GST_STATE_NULL;
     if (m_pGraph && gst_element_get_state(m_pGraph.get(), &state, nullptr, 0) != GST_STATE_CHANGE_FAILURE
         && state == GST_STATE_PAUSED)
         gst_element_set_state(m_pGraph.get(), GST_STATE_PLAYING);
-    m_pFileWriter->Finish();
+}
+
+void CCaptureEngine::FinishRecording()
+{
+    if (!m_pFileWriter || m_pFileWriter->IsFinished())
+        return;
+    PlayIfPaused();
+    const bool bOk = m_pFileWriter->Finish();
+    if (!bOk)
+        m_strRecordFailure = m_pFileWriter->GetFailure();
+    m_finishTimer.stop();
+    if (std::function<void(bool, bool)> onFinished = std::exchange(m_onRecordingFinished, {}))
+        onFinished(bOk, true);
+}
+
+int CCaptureEngine::EndRecording(std::function<void(bool, bool)> onFinished)
+{
+    if (!IsRecording() || m_onRecordingFinished)
+        return CaptureNoWriter;
+    m_onRecordingFinished = std::move(onFinished);
+    PlayIfPaused();
+    m_pFileWriter->BeginFinish();
+    m_finishTimer.start();
+    if (m_pFileWriter->IsSettled())
+        QMetaObject::invokeMethod(&m_notifier, [this] { CompleteRecording(); }, Qt::QueuedConnection);
+    return CaptureOk;
+}
+
+void CCaptureEngine::OnWriterSettled()
+{
+    if (!m_pFileWriter || m_pFileWriter->IsFinished())
+        return;
+    if (m_pFileWriter->IsFinishing())
+        CompleteRecording();
+    else if (m_onWriterFailed)
+        m_onWriterFailed();
+}
+
+void CCaptureEngine::CompleteRecording()
+{
+    m_finishTimer.stop();
+    if (!m_pFileWriter || m_pFileWriter->IsFinished() || !m_onRecordingFinished)
+        return;
+    const bool bOk = m_pFileWriter->CompleteFinish();
+    if (!bOk)
+        m_strRecordFailure = m_pFileWriter->GetFailure();
+    std::exchange(m_onRecordingFinished, {})(bOk, false);
 }
 
 // ---- Zoom and threshold ----------------------------------------------------------------
@@ -895,11 +1019,17 @@ int CCaptureEngine::GrabFrame(CDibImage* pImage) const
     return 1;
 }
 
-int CCaptureEngine::SaveSnapshot(const QString& strPath) const
+int CCaptureEngine::SaveSnapshot(const QString& strPath, CSaveError* pError) const
 {
     CDibImage image;
     if (!GrabFrame(&image))
+    {
+        if (pError)
+            *pError = {ENODATA, "no picture has come from the camera yet"};
         return 0;
-    image.Save(QFile::encodeName(strPath).toStdString(), SnapshotFlags);
-    return 1;
+    }
+    const int nSaved = image.Save(QFile::encodeName(strPath).toStdString(), SnapshotFlags);
+    if (!nSaved && pError)
+        *pError = image.GetLastSaveError();
+    return nSaved;
 }

@@ -15,12 +15,16 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
+class CCaptureSession;
 class CDibImage;
+struct CSaveError;
 
 // A copy of the newest frame as a DIB block: 24-bit BGR rows padded to 4 bytes, bottom row
 // first. Empty (no bytes) when there is none.
@@ -97,8 +101,8 @@ public:
     // aspect ratio, 2 takes the native size on an odd screen column, -1 keeps the last mode.
     // -1 without a host, a video window or a known format.
     int PlaceVideoWindow(QWidget* pHost, int nMode);
-    // Play, freeze (the window keeps the last frame) and stop; 0 without a pipeline. Stop
-    // first finishes a recording: its file is complete when Stop returns.
+    // Play, freeze (the window keeps the last frame) and stop; CaptureNoObject without a
+    // pipeline. Stop first finishes a recording: its file is complete when Stop returns.
     int Run();
     int Pause();
     int Stop();
@@ -108,9 +112,11 @@ public:
     int SetEventWindow(QObject* pWindow);
     int ClearEventWindow();
     // Drains the event queue; sends DeviceLostMessage to pWindow, and waits for it to be
-    // handled, once when the camera was removed. The receiver may call ReleaseGraph.
+    // handled, once when the camera was removed. The receiver may call ReleaseGraph. Every
+    // other error (caps that do not fit, a failing element) goes to onFailure with its text,
+    // except the file writer's, which end the recording (SetWriterFailedHandler).
     // CaptureNoObject without a pipeline.
-    int HandleGraphEvents(QObject* pWindow);
+    int HandleGraphEvents(QObject* pWindow, const std::function<void(const QString&)>& onFailure = {});
     // Takes every element downstream of pFilter out of the pipeline.
     void RemoveDownstream(GstElement* pFilter);
     // Finishes a recording, then RemoveDownstream of the camera and of the microphone, which
@@ -138,8 +144,9 @@ public:
     int GetFrameFormat(int& nWidth, int& nHeight, BitmapInfoHeader& header) const;
     // Fills pImage with the newest frame at 300 dpi, top row first. 1/0.
     int GrabFrame(CDibImage* pImage) const;
-    // Saves the newest frame as a 300 dpi JPEG; 0 and no file before the first frame.
-    int SaveSnapshot(const QString& strPath) const;
+    // Saves the newest frame as a 300 dpi JPEG. 1 when the file was written; 0 when not (no
+    // frame yet, or the file could not be written), with the reason in pError when given.
+    int SaveSnapshot(const QString& strPath, CSaveError* pError = nullptr) const;
 
     // Recording
 
@@ -156,6 +163,28 @@ public:
     // five-second buffer window; sound when nAudio is 1. CaptureNoWriter without a writer.
     int ConfigureAsfWriter(CAsfWriter* pWriter, int nWidth, int nHeight, int nFramesPerSecond, int nBitRate,
                            int nAudio);
+    // 1 while a recording's file is open (also while its end is on its way).
+    int IsRecording() const;
+    // Ends the recording without waiting: its end is sent into the file writer and the
+    // picture plays on. onFinished(bOk, false) runs on the UI thread once the file is
+    // complete, or after five seconds with what arrived until then; bOk when the file got its
+    // name. Should the pipeline be stopped or torn down first, the file is finished there and
+    // onFinished(bOk, true) runs at once. CaptureNoWriter (and no call) without a running
+    // recording.
+    int EndRecording(std::function<void(bool bOk, bool bTornDown)> onFinished);
+    // Why the last recording could not start or failed; empty when it did not.
+    QString GetRecordingFailure() const { return m_strRecordFailure; }
+    // Called on the UI thread when the file writer fails while it records (a full disk).
+    void SetWriterFailedHandler(std::function<void()> onFailed) { m_onWriterFailed = std::move(onFailed); }
+
+    // 1 when video device nIndex of the latest enumeration is a stereo camera. Asks the
+    // stereo camera control component with an object of its own: nothing else changes.
+    int IsStereoCamera(int nIndex);
+
+    // The camera's sequences (switching camera, recording, freezing) and the state they keep.
+    CCaptureSession& GetSession();
+    // The widget the video window was placed in last; null before.
+    QWidget* GetVideoOwner() const { return m_pVideoOwner; }
 
     // Where the engine learns which cameras are stereo cameras; the stereo camera control
     // component's own locator unless set (tests set one of their own).
@@ -187,6 +216,10 @@ private:
     bool AddGrabber();
     void ParkAudioCapture(bool bParked);
     void FinishRecording();
+    void PlayIfPaused();
+    void OnWriterSettled();
+    void CompleteRecording();
+    bool IsWriterError(GstMessage* pMessage) const;
     int SetState(GstState state);
     bool IsDeviceLost(GstMessage* pMessage);
     void RequestGraphNotify();
@@ -226,4 +259,9 @@ private:
     bool m_bDeviceLostSent = false;                     // for the camera now in the pipeline
     QPointer<QObject> m_pEventWindow;
     QObject m_notifier;                                 // UI-thread target of streaming threads
+    QString m_strRecordFailure;
+    std::function<void(bool, bool)> m_onRecordingFinished;    // set while a recording's end is on its way
+    std::function<void()> m_onWriterFailed;
+    QTimer m_finishTimer;                               // forces the file closed when its end is late
+    std::unique_ptr<CCaptureSession> m_pSession;
 };

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -78,14 +80,19 @@ EncoderParameters BuildEncoderParameters(int nBitCount, SaveFlags flags)
     return compression(nLevel == 2 ? CompressionLZW : CompressionNone);
 }
 
-// The name the file got; empty when it was not written.
-std::string Encode(const ImageCodecInfo& encoder, const CodecBitmap& bitmap, const EncoderParameters& parameters,
-                   const std::string& path)
+// 0 when the file was written, and savedPath its name; else the errno of the step that failed
+// (EIO when the encoder failed without one).
+int Encode(const ImageCodecInfo& encoder, const CodecBitmap& bitmap, const EncoderParameters& parameters,
+           const std::string& path, std::string& savedPath)
 {
     CStagedFile file(path);
-    if (!file.Open() || !encoder.pfnEncode(bitmap, parameters, file.GetDescriptor()) || !file.Commit())
-        return {};
-    return file.GetPath();
+    errno = 0;
+    if (file.Open() && encoder.pfnEncode(bitmap, parameters, file.GetDescriptor()) && file.Commit()) {
+        savedPath = file.GetPath();
+        return 0;
+    }
+    // Taken before the staged file removes its temporary file.
+    return errno != 0 ? errno : EIO;
 }
 
 } // namespace
@@ -95,7 +102,7 @@ int CCodecFileHandler::Save(const CDibImage& image, const std::string& path, Sav
     savedPath.clear();
     const std::optional<PixelFormat> format = PixelFormatFor(image.GetBitCount());
     if (!format || image.IsEmpty())
-        return 1;
+        return Fail(EINVAL);
 
     // A set bit is black in the image but index 1 (white) in the encoders' bilevel palette:
     // encode an inverted copy.
@@ -128,9 +135,14 @@ int CCodecFileHandler::Save(const CDibImage& image, const std::string& path, Sav
     if ((image.Is8Bit() || image.Is24Bit()) && SaveFlagsKind(flags) == SaveFlagsKindLossy)
         nEncoder = GetEncoderClsid(kJpegMimeType, encoder);
 
-    // The staged file keeps a failed save from leaving anything behind; the caller learns of
-    // it from the empty name.
-    if (nEncoder >= 0)
-        savedPath = Encode(encoder, bitmap, parameters, path);
-    return 1;
+    if (nEncoder < 0)
+        return Fail(ENOTSUP);
+    return Fail(Encode(encoder, bitmap, parameters, path, savedPath));
+}
+
+int CCodecFileHandler::Fail(int nCode)
+{
+    m_lastError.nCode = nCode;
+    m_lastError.strText = nCode != 0 ? std::strerror(nCode) : std::string();
+    return nCode == 0 ? 1 : 0;
 }

@@ -108,10 +108,15 @@ int CDibImage::FlipVertical(CDibImage* pTarget)
 int CDibImage::Save(const std::string& path, SaveFlags flags, std::string* pSavedPath) const
 {
     std::string savedPath;
-    m_pFileHandler->Save(*this, path, flags, savedPath);
+    const int nResult = m_pFileHandler->Save(*this, path, flags, savedPath);
     if (pSavedPath)
         *pSavedPath = std::move(savedPath);
-    return 1;
+    return nResult;
+}
+
+CSaveError CDibImage::GetLastSaveError() const
+{
+    return m_pFileHandler->GetLastError();
 }
 
 void CDibImage::SetResolution(int nXDpi, int nYDpi)

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "ImageFileHandler.h"
 #include "SaveFlags.h"
 
 #include <memory>
 #include <string>
-
-class CImageFileHandler;
 
 // In-memory bitmap of 1, 8 or 24 bits per pixel. Rows are padded to a multiple of 4 bytes;
 // 24-bit pixels are stored blue, green, red; 1-bit rows hold the leftmost pixel in the most
@@ -33,10 +32,11 @@ public:
     // is empty (nothing changes) or the result cannot be allocated.
     int FlipVertical(CDibImage* pTarget = nullptr);
 
-    // Writes the image to a file through its file handler. Always returns 1; pSavedPath, when
+    // Writes the image to a file through its file handler. 1 when written, and pSavedPath, when
     // given, receives the name of the file written (path, or a numbered name when a file of
-    // that name exists), empty when none was.
+    // that name exists); 0 when not, with pSavedPath empty, and GetLastSaveError says why.
     int Save(const std::string& path, SaveFlags flags, std::string* pSavedPath = nullptr) const;
+    CSaveError GetLastSaveError() const;
 
     int GetWidth() const { return m_nWidth; }
     int GetHeight() const { return m_nHeight; }

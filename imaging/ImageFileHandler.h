@@ -6,6 +6,13 @@
 
 class CDibImage;
 
+// Why the last save failed: an errno value (nCode 0 after a save that worked) and its text.
+struct CSaveError
+{
+    int nCode = 0;
+    std::string strText;
+};
+
 // Writes a CDibImage to an image file. Every CDibImage owns one and forwards its Save to it.
 class CImageFileHandler
 {
@@ -13,7 +20,10 @@ public:
     virtual ~CImageFileHandler() = default;
 
     // Writes the image to the path with the encoder and parameters the flags choose; a file
-    // of that name is never replaced. Always returns 1; savedPath receives the name of the
-    // file written, empty when none was.
+    // of that name is never replaced. 1 when the file was written, and savedPath receives its
+    // name (path, or a numbered name when a file of that name exists); 0 when not, with
+    // savedPath empty, and GetLastError then says why.
     virtual int Save(const CDibImage& image, const std::string& path, SaveFlags flags, std::string& savedPath) = 0;
+    // The failure of the last Save; nCode 0 when it worked.
+    virtual CSaveError GetLastError() const = 0;
 };

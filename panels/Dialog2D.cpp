@@ -1,7 +1,10 @@
 #include "Dialog2D.h"
 
 #include "CameraMenu.h"
+#include "CameraSettings.h"
 #include "CaptureEngine.h"
+#include "CaptureNotice.h"
+#include "CaptureSession.h"
 #include "CaptureSnapshot.h"
 #include "CaptureStatusText.h"
 #include "ContrastCycle.h"
@@ -11,6 +14,8 @@
 #include "Resource.h"
 #include "SkinLibrary.h"
 #include "StringTable.h"
+
+#include <QAbstractButton>
 
 namespace {
 
@@ -55,6 +60,15 @@ constexpr int kCameraControls[] = {
 CDialog2D::CDialog2D()
     : CDialogBase(IDD_DIALOG2D)
 {
+}
+
+void CDialog2D::SetEngine(CCaptureEngine* pEngine)
+{
+    m_pEngine = pEngine;
+    if (!pEngine)
+        return;
+    connect(&pEngine->GetSession(), &CCaptureSession::FrozenChanged, this, &CDialog2D::ShowFreeze);
+    ShowFreeze(pEngine->GetSession().IsFrozen());
 }
 
 bool CDialog2D::OnInitDialog()
@@ -166,20 +180,24 @@ void CDialog2D::OnInvert()
 
 void CDialog2D::OnFreeze()
 {
-    CMainWindowLink* pMain = GetMainWindow();
-    if (!pMain)
-        return;
-    QWidget* pButton = GetDlgItem(IDC_FREEZE);
-    const bool bFreeze = pMain->m_bLive == 1;
-    pMain->m_bLive = bFreeze ? 0 : 1;
-    SkinApplyToControl(pButton, bFreeze ? QStringLiteral("ButtonStop") : QStringLiteral("ButtonRecord"), kSection);
-    SkinSetControlText(pButton, LoadString(IDS_FREEZE));
     if (!m_pEngine)
         return;
-    if (bFreeze)
-        m_pEngine->Pause();
-    else
-        m_pEngine->Run();
+    CCaptureSession& session = m_pEngine->GetSession();
+    const CStepResult result = session.SetFrozen(!session.IsFrozen());
+    if (result.Failed())
+        ReportCaptureFailure(QStringLiteral("Freeze"), result);
+    // A click has toggled the button already: it shows the state, whatever came of it.
+    ShowFreeze(session.IsFrozen());
+}
+
+void CDialog2D::ShowFreeze(bool bFrozen)
+{
+    auto* pButton = GetDlgItemAs<QAbstractButton>(IDC_FREEZE);
+    if (!pButton)
+        return;
+    SkinApplyToControl(pButton, bFrozen ? QStringLiteral("ButtonStop") : QStringLiteral("ButtonRecord"), kSection);
+    SkinSetControlText(pButton, LoadString(IDS_FREEZE));
+    pButton->setChecked(bFrozen);
 }
 
 void CDialog2D::OnSnapshot()
@@ -191,14 +209,16 @@ void CDialog2D::OnSnapshot()
 void CDialog2D::OnProperties()
 {
     if (m_pEngine)
-        m_pEngine->ShowDevicePropertyPages(parentWidget());
+        ShowCameraSettings(*m_pEngine, parentWidget());
 }
 
 void CDialog2D::OnFormat()
 {
     if (!m_pEngine)
         return;
-    m_pEngine->ReconfigureFormat(parentWidget());
+    const CStepResult result = m_pEngine->GetSession().ChangeFormat(parentWidget());
+    if (result.Failed())
+        ReportCaptureFailure(QStringLiteral("Format not changed"), result);
     UpdateStatusText();
 }
 
@@ -213,10 +233,9 @@ void CDialog2D::OnCameraMenu()
     if (nChosen < 0)
         return;
     CMainWindowLink* pMainWindow = GetMainWindow();
-    m_pEngine->Stop();
-    m_pEngine->SelectVideoDevice(nChosen);
-    m_pEngine->BuildPreview();
     // -1 keeps the placement the engine used last.
-    m_pEngine->PlaceVideoWindow(pMainWindow ? pMainWindow->m_picture : nullptr, -1);
-    m_pEngine->Run();
+    const CStepResult result =
+        m_pEngine->GetSession().SwitchCamera(nChosen, pMainWindow ? pMainWindow->m_picture : nullptr, -1);
+    if (result.Failed())
+        ReportCaptureFailure(QStringLiteral("Camera not switched"), result);
 }

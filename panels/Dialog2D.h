@@ -30,8 +30,9 @@ public:
 
     CDialog2D();
 
-    // The main window's engine; not owned. Set right after Create.
-    void SetEngine(CCaptureEngine* pEngine) { m_pEngine = pEngine; }
+    // The main window's engine; not owned. Set right after Create; the freeze button follows
+    // the engine's freeze state from then on.
+    void SetEngine(CCaptureEngine* pEngine);
 
     // Enables or disables the camera buttons (not the invert toggle, not the labels).
     bool EnableControls(bool bEnable);
@@ -55,6 +56,7 @@ private:
     void OnFormat();
     void OnCameraMenu();
     void ShowZoom();
+    void ShowFreeze(bool bFrozen);
 
     CCaptureEngine* m_pEngine = nullptr;
     int m_bLayoutReady = 0;

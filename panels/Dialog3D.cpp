@@ -2,7 +2,10 @@
 
 #include "AppSettings.h"
 #include "CameraMenu.h"
+#include "CameraSettings.h"
 #include "CaptureEngine.h"
+#include "CaptureNotice.h"
+#include "CaptureSession.h"
 #include "CaptureSnapshot.h"
 #include "CaptureStatusText.h"
 #include "ControlLayout.h"
@@ -10,6 +13,7 @@
 #include "MainWindowLink.h"
 #include "Menu.h"
 #include "RecordClock.h"
+#include "RecordingReport.h"
 #include "Resource.h"
 #include "SkinLibrary.h"
 #include "StereoCameraComponent.h"
@@ -120,12 +124,6 @@ constexpr COffsetButton kOffsetButtons[] = {
 // A recording's base name gets this; the recording itself adds ".wmv".
 constexpr const char* kRecordExtension = ".asf";
 
-// The main window receives the engine's events; the panel knows it only by its link.
-QObject* MainWindowObject()
-{
-    return dynamic_cast<QObject*>(GetMainWindow());
-}
-
 QWidget* MainWindowPicture()
 {
     CMainWindowLink* pMainWindow = GetMainWindow();
@@ -146,6 +144,13 @@ CDialog3D::CDialog3D()
 }
 
 CDialog3D::~CDialog3D() = default;
+
+void CDialog3D::SetEngine(CCaptureEngine* pEngine)
+{
+    m_pEngine = pEngine;
+    if (pEngine)
+        connect(&pEngine->GetSession(), &CCaptureSession::RecordingFinished, this, &CDialog3D::OnRecordingFinished);
+}
 
 bool CDialog3D::OnInitDialog()
 {
@@ -282,14 +287,16 @@ void CDialog3D::OnSnapshot()
 void CDialog3D::OnProperties()
 {
     if (m_pEngine)
-        m_pEngine->ShowDevicePropertyPages(parentWidget());
+        ShowCameraSettings(*m_pEngine, parentWidget());
 }
 
 void CDialog3D::OnFormat()
 {
     if (!m_pEngine)
         return;
-    m_pEngine->ReconfigureFormat(parentWidget());
+    const CStepResult result = m_pEngine->GetSession().ChangeFormat(parentWidget());
+    if (result.Failed())
+        ReportCaptureFailure(QStringLiteral("Format not changed"), result);
     UpdateStatusText();
 }
 
@@ -303,17 +310,15 @@ void CDialog3D::OnCameraMenu()
     const int nChosen = TrackCameraMenu(*m_pEngine, *this, IDC_DEVICE, menuStyle);
     if (nChosen < 0)
         return;
-    m_pEngine->Stop();
-    m_pEngine->SelectVideoDevice(nChosen);
-    m_pEngine->BuildPreview();
-    m_pEngine->PlaceVideoWindow(MainWindowPicture(), MainWindowPlacement());
-    m_pEngine->SetEventWindow(MainWindowObject());
-    m_pEngine->Run();
+    const CStepResult result =
+        m_pEngine->GetSession().SwitchCamera(nChosen, MainWindowPicture(), MainWindowPlacement());
+    if (result.Failed())
+        ReportCaptureFailure(QStringLiteral("Camera not switched"), result);
 }
 
 void CDialog3D::OnRecord()
 {
-    if (!m_pEngine || !g_pSettings)
+    if (!m_pEngine || !g_pSettings || m_bFinishing)
         return;
     if (m_bRecording)
         StopRecording();
@@ -323,54 +328,44 @@ void CDialog3D::OnRecord()
 
 void CDialog3D::StartRecording()
 {
-    QWidget* pButton = GetDlgItem(IDC_RECORD);
-    EnableForRecording(true);
-    pButton->setEnabled(false);
+    CCaptureSession& session = m_pEngine->GetSession();
     const std::string strPath = g_pSettings->folder + "/" + m_captureName.MakeCaptureName() + kRecordExtension;
-
     m_pEngine->SetVideoHidden(true);
-    m_pEngine->Stop();
-    m_pEngine->RemoveCaptureChains();
-    m_pEngine->SelectAudioDevice(0);
-    m_pEngine->SetRecordBaseName(QString::fromStdString(strPath));
-    m_pEngine->BuildRecording();
-    m_pEngine->PlaceVideoWindow(MainWindowPicture(), MainWindowPlacement());
-    m_pEngine->Run();
-
-    SkinApplyToControl(pButton, QStringLiteral("ButtonStop"), kSection);
+    const CStepResult result =
+        session.StartRecording(QString::fromStdString(strPath), MainWindowPicture(), MainWindowPlacement());
+    if (result.Failed()) {
+        ReportCaptureFailure(QStringLiteral("Recording in %1").arg(QString::fromStdString(g_pSettings->folder)), result);
+        // The button and the clock stay as they were when nothing records.
+        if (!session.IsRecording())
+            return;
+    }
+    ReportNextRecordingEnd(session);
+    EnableForRecording(true);
+    SkinApplyToControl(GetDlgItem(IDC_RECORD), QStringLiteral("ButtonStop"), kSection);
     m_bRecording = 1;
     m_tRecordStart = static_cast<std::int64_t>(std::time(nullptr));
-    pButton->setEnabled(true);
 }
 
 void CDialog3D::StopRecording()
 {
-    QWidget* pButton = GetDlgItem(IDC_RECORD);
-    pButton->setEnabled(false);
-    const int nIndex = m_pEngine->GetCurrentVideoDevice();
-    m_pEngine->SetVideoHidden(true);
-    int nWidth = 0;
-    int nHeight = 0;
-    std::int32_t nFrameTime = 0;
-    m_pEngine->GetCaptureFormat(nWidth, nHeight, nFrameTime);
-
-    // Releasing the graph finishes the file; the preview comes back as it was.
-    m_pEngine->Stop();
-    m_pEngine->ReleaseGraph();
-    m_pEngine->CreateGraph();
-    m_pEngine->SelectVideoDevice(nIndex);
-    m_pEngine->SetCaptureFormat(nWidth, nHeight, nFrameTime);
-    m_pEngine->BuildPreview();
-    m_pEngine->SetEventWindow(MainWindowObject());
-    m_pEngine->PlaceVideoWindow(MainWindowPicture(), MainWindowPlacement());
-    m_pEngine->Run();
-
-    EnableControls(true);
-    SkinApplyToControl(pButton, QStringLiteral("ButtonRecord"), kSection);
+    // The clock keeps the time recorded; the button waits for the file.
+    UpdateRecordClock();
     m_bRecording = 0;
-    if (CMainWindowLink* pMainWindow = GetMainWindow())
-        pMainWindow->ListCaptureFolder(g_pSettings->folder);
-    pButton->setEnabled(true);
+    m_bFinishing = 1;
+    GetDlgItem(IDC_RECORD)->setEnabled(false);
+    m_pEngine->GetSession().StopRecording();
+}
+
+void CDialog3D::OnRecordingFinished()
+{
+    if (!m_bRecording && !m_bFinishing)
+        return;
+    if (m_bRecording)
+        UpdateRecordClock();
+    m_bRecording = 0;
+    m_bFinishing = 0;
+    EnableControls(true);
+    SkinApplyToControl(GetDlgItem(IDC_RECORD), QStringLiteral("ButtonRecord"), kSection);
 }
 
 void CDialog3D::On3DModeMenu()
@@ -383,8 +378,7 @@ void CDialog3D::On3DModeMenu()
         return;
     int nMode = 0;
     int nColour = 0;
-    // Acts on the camera attached last, as the menu's commands check the current one anyway.
-    const int nShownMode = SyncStereoMode(&nMode, &nColour);
+    const int nShownMode = IsCurrentCameraStereo() ? SyncStereoMode(&nMode, &nColour) : -1;
     for (const COutputItem& item : kOutputItems) {
         if (item.nMode == nShownMode && (item.nColour < 0 || item.nColour == nColour))
             pPopup->CheckMenuItem(item.nCommand, true);
@@ -443,8 +437,7 @@ bool CDialog3D::OnOffset(int nCommand)
 
 void CDialog3D::OnCentre()
 {
-    // The camera attached last: the one the other stereo commands asked about.
-    if (!m_pStereoControl)
+    if (!IsCurrentCameraStereo())
         return;
     g_pSettings->offsetX = 0;
     g_pSettings->offsetY = 0;
@@ -489,25 +482,24 @@ int CDialog3D::SetStereoProperty(std::uint32_t nPropertyId, std::int32_t nValue)
 
 bool CDialog3D::IsStereoCamera(int nIndex)
 {
-    if (nIndex < 0 || !m_pStereoLocator || !m_pEngine)
-        return false;
-    QString strDisplayName;
-    QString strFriendlyName;
-    m_pEngine->GetVideoDeviceName(nIndex, strDisplayName, strFriendlyName);
-    const QByteArray path = strDisplayName.toUtf8();
-    std::unique_ptr<CStereoDevice> pDevice;
-    if (m_pStereoLocator->FindDevice(path.constData(), static_cast<int>(path.size()), &pDevice, nullptr) < 0
-        || !m_pStereoControl)
-        return false;
-    m_pStereoControl->AttachDevice(pDevice.get());
-    pDevice.reset();
-    std::int32_t nCapable = 0;
-    return GetStereoProperty(STEREO_PROP_CAPABLE, nCapable) >= 0 && nCapable != 0;
+    return nIndex >= 0 && m_pEngine && m_pEngine->IsStereoCamera(nIndex);
 }
 
 bool CDialog3D::IsCurrentCameraStereo()
 {
-    return m_pEngine && IsStereoCamera(m_pEngine->GetCurrentVideoDevice());
+    if (!m_pEngine || !m_pStereoLocator || !m_pStereoControl)
+        return false;
+    QString strDisplayName;
+    QString strFriendlyName;
+    if (!m_pEngine->GetVideoDeviceName(m_pEngine->GetCurrentVideoDevice(), strDisplayName, strFriendlyName))
+        return false;
+    const QByteArray path = strDisplayName.toUtf8();
+    std::unique_ptr<CStereoDevice> pDevice;
+    if (m_pStereoLocator->FindDevice(path.constData(), static_cast<int>(path.size()), &pDevice, nullptr) < 0
+        || m_pStereoControl->AttachDevice(pDevice.get()) < 0)
+        return false;
+    std::int32_t nCapable = 0;
+    return GetStereoProperty(STEREO_PROP_CAPABLE, nCapable) >= 0 && nCapable != 0;
 }
 
 int CDialog3D::SyncStereoMode(int* pMode, int* pColour)

@@ -47,7 +47,7 @@ public:
     ~CDialog3D() override;
 
     // The main window's engine; not owned. Set right after Create.
-    void SetEngine(CCaptureEngine* pEngine) { m_pEngine = pEngine; }
+    void SetEngine(CCaptureEngine* pEngine);
 
     // Enables or disables the 16 buttons (not the frame, not the labels).
     bool EnableControls(bool bEnable);
@@ -61,11 +61,12 @@ public:
     bool UpdateRecordClock();
 
     // Stereo camera control. True when video device nIndex of the engine's latest
-    // enumeration is a stereo camera; the control object stays attached to it.
+    // enumeration is a stereo camera; asking changes nothing.
     bool IsStereoCamera(int nIndex);
-    // IsStereoCamera of the engine's selected camera.
+    // True when the engine's selected camera is a stereo camera; the control object is
+    // attached to it, so that the stereo commands act on the camera that runs.
     bool IsCurrentCameraStereo();
-    // Reads the attached camera's output mode and colour pair into the pointers that are not
+    // Reads the selected camera's output mode and colour pair into the pointers that are not
     // null, and follows the mode: polarised (2) disables the zoom buttons and places the video
     // at native size, anaglyph (3) enables them and fits it. The mode, or -1 when it cannot
     // be read.
@@ -94,6 +95,7 @@ private:
     void OnRecord();
     void StartRecording();
     void StopRecording();
+    void OnRecordingFinished();
     void On3DModeMenu();
     bool OnStereoOutput(int nCommand);
     void OnEyeExchange();
@@ -110,6 +112,7 @@ private:
     int m_bLayoutReady = 0;
     int m_nTimerId = 0;
     int m_bRecording = 0;               // 1 while this panel's recording runs
+    int m_bFinishing = 0;               // 1 while its end is on its way to the file
     std::int64_t m_tRecordStart = 0;    // calendar time in seconds the recording started at
     CCaptureName m_captureName;         // names of this panel's files, with their own counter
     int m_bEyesSwapped = 0;             // the eye exchange last written to the camera

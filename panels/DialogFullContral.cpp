@@ -2,12 +2,14 @@
 
 #include "AppSettings.h"
 #include "CaptureEngine.h"
+#include "CaptureNotice.h"
+#include "CaptureSession.h"
 #include "CaptureSnapshot.h"
 #include "ContrastCycle.h"
 #include "ControlSkins.h"
-#include "Dialog2D.h"
 #include "DialogFullWindow.h"
 #include "MainWindowLink.h"
+#include "RecordingReport.h"
 #include "Resource.h"
 #include "SkinLibrary.h"
 #include "StringTable.h"
@@ -59,6 +61,17 @@ CDialogFullContral::CDialogFullContral()
 {
 }
 
+void CDialogFullContral::SetEngine(CCaptureEngine* pEngine)
+{
+    m_pEngine = pEngine;
+    if (!pEngine)
+        return;
+    CCaptureSession& session = pEngine->GetSession();
+    connect(&session, &CCaptureSession::FrozenChanged, this, &CDialogFullContral::ShowFreeze);
+    connect(&session, &CCaptureSession::RecordingFinished, this, &CDialogFullContral::OnRecordingFinished);
+    ShowFreeze(session.IsFrozen());
+}
+
 bool CDialogFullContral::OnInitDialog()
 {
     CDialogBase::OnInitDialog();
@@ -71,8 +84,7 @@ bool CDialogFullContral::OnInitDialog()
     SkinApplyToDialog(this, kSection);
     SetTimer(kFadeTimer, kFadeTimerPeriod);
 
-    const CMainWindowLink* pMain = GetMainWindow();
-    const bool bLive = !pMain || pMain->m_bLive == 1;
+    const bool bLive = !m_pEngine || !m_pEngine->GetSession().IsFrozen();
     const CControlSkin skins[] = {
         {IDC_CONTRAST, "ButtonSetting", IDS_MODE},  {IDC_EXIT, "ButtonFullExit", IDS_EXIT},
         {IDC_FREEZE, FreezeSkin(bLive), IDS_FREEZE}, {IDC_CAPTURE, "ButtonCapture", IDS_CAPTURE},
@@ -170,29 +182,27 @@ void CDialogFullContral::OnCommand(int nId)
 
 void CDialogFullContral::OnFreeze()
 {
-    CMainWindowLink* pMain = GetMainWindow();
-    if (!pMain)
+    if (!m_pEngine)
         return;
-    const bool bFreeze = pMain->m_bLive == 1;
-    pMain->m_bLive = bFreeze ? 0 : 1;
+    CCaptureSession& session = m_pEngine->GetSession();
+    const CStepResult result = session.SetFrozen(!session.IsFrozen());
+    if (result.Failed())
+        ReportCaptureFailure(QStringLiteral("Freeze"), result);
+    ShowFreeze(session.IsFrozen());
+}
+
+void CDialogFullContral::ShowFreeze(bool bFrozen)
+{
     QWidget* pButton = GetDlgItem(IDC_FREEZE);
-    SkinApplyToControl(pButton, QString::fromLatin1(FreezeSkin(!bFreeze)), kSection);
+    if (!pButton)
+        return;
+    SkinApplyToControl(pButton, QString::fromLatin1(FreezeSkin(!bFrozen)), kSection);
     SkinSetControlText(pButton, LoadString(IDS_FREEZE));
-    if (m_pEngine) {
-        if (bFreeze)
-            m_pEngine->Pause();
-        else
-            m_pEngine->Run();
-    }
-    // The 2D panel's freeze button shows the same state.
-    if (CDialogBase* pPanel = pMain->Get2DPanel())
-        SkinApplyToControl(pPanel->GetDlgItem(CDialog2D::IDC_FREEZE),
-                           bFreeze ? QStringLiteral("ButtonStop") : QStringLiteral("ButtonRecord"), kSection);
 }
 
 void CDialogFullContral::OnRecord()
 {
-    if (!m_pEngine || !g_pSettings)
+    if (!m_pEngine || !g_pSettings || m_bFinishing)
         return;
     if (m_bRecording)
         StopRecording();
@@ -208,15 +218,15 @@ void CDialogFullContral::StartRecording()
     // The recording chain adds its own extension: the file is "<name>.avi.wmv".
     const std::string strPath = g_pSettings->folder + "/" + m_captureName.MakeCaptureName() + ".avi";
 
-    m_pEngine->Stop();
-    m_pEngine->RemoveCaptureChains();
-    m_pEngine->SelectAudioDevice(0);
-    m_pEngine->SetRecordBaseName(QString::fromStdString(strPath));
-    m_pEngine->BuildRecording();
-    m_pEngine->PlaceVideoWindow(pFullWindow, nPlacementMode);
-    m_pEngine->Run();
+    CCaptureSession& session = m_pEngine->GetSession();
+    const CStepResult result = session.StartRecording(QString::fromStdString(strPath), pFullWindow, nPlacementMode);
     m_pEngine->SetVideoHidden(false);
-
+    if (result.Failed()) {
+        ReportCaptureFailure(QStringLiteral("Recording in %1").arg(QString::fromStdString(g_pSettings->folder)), result);
+        if (!session.IsRecording())
+            return;
+    }
+    ReportNextRecordingEnd(session);
     QWidget* pButton = GetDlgItem(IDC_RECORD);
     SkinApplyToControl(pButton, QStringLiteral("Buttonstop"), kRecordSection);
     m_bRecording = 1;
@@ -226,26 +236,20 @@ void CDialogFullContral::StartRecording()
 
 void CDialogFullContral::StopRecording()
 {
-    CMainWindowLink* pMain = GetMainWindow();
-    QWidget* pFullWindow = pMain ? pMain->m_pFullWindow.data() : nullptr;
-    const int nPlacementMode = pMain ? pMain->m_nPlacementMode : 0;
-    QWidget* pButton = GetDlgItem(IDC_RECORD);
-
-    m_pEngine->SetVideoHidden(true);
-    pButton->setEnabled(false);
-    // Stop finishes the file.
-    m_pEngine->Stop();
-    m_pEngine->RemoveCaptureChains();
-    m_pEngine->BuildPreview();
-    if (QObject* pEventWindow = pMain ? pMain->GetEventWindow() : nullptr)
-        m_pEngine->SetEventWindow(pEventWindow);
-    m_pEngine->PlaceVideoWindow(pFullWindow, nPlacementMode);
-    m_pEngine->Run();
-
-    SkinApplyToControl(pButton, QStringLiteral("ButtonRec"), kRecordSection);
     m_bRecording = 0;
-    if (pMain)
-        pMain->ListCaptureFolder(g_pSettings->folder);
+    m_bFinishing = 1;
+    GetDlgItem(IDC_RECORD)->setEnabled(false);
+    m_pEngine->GetSession().StopRecording();
+}
+
+void CDialogFullContral::OnRecordingFinished()
+{
+    if (!m_bRecording && !m_bFinishing)
+        return;
+    m_bRecording = 0;
+    m_bFinishing = 0;
+    QWidget* pButton = GetDlgItem(IDC_RECORD);
+    SkinApplyToControl(pButton, QStringLiteral("ButtonRec"), kRecordSection);
     pButton->setEnabled(true);
 }
 

@@ -37,8 +37,9 @@ public:
 
     CDialogFullContral();
 
-    // The main window's engine; not owned. Set once the window exists.
-    void SetEngine(CCaptureEngine* pEngine) { m_pEngine = pEngine; }
+    // The main window's engine; not owned. Set once the window exists; the freeze button
+    // follows the engine's freeze state from then on.
+    void SetEngine(CCaptureEngine* pEngine);
     // Where the bar learns how long the user has been idle; the desktop's idle time by default.
     void SetIdleSource(CIdleSource idleSource) { m_idleSource = std::move(idleSource); }
 
@@ -46,6 +47,8 @@ public:
     // The bar's opacity: 0 invisible to 255 opaque.
     int GetAlpha() const { return m_nAlpha; }
     bool IsRecording() const { return m_bRecording != 0; }
+    // True while the end of the bar's recording is on its way to the file.
+    bool IsFinishingRecording() const { return m_bFinishing != 0; }
 
     void OnCommand(int nId) override;
     // Escape leaves full screen.
@@ -65,6 +68,8 @@ private:
     void OnRecord();
     void StartRecording();
     void StopRecording();
+    void OnRecordingFinished();
+    void ShowFreeze(bool bFrozen);
     // Ends the fading for good: the bar is on its way out.
     void EndFading();
     // Moves the video back to the picture area and closes the full window, then the bar.
@@ -76,6 +81,7 @@ private:
     CCaptureEngine* m_pEngine = nullptr;
     CCaptureName m_captureName;      // snapshot and recording names, with their own counter
     int m_bRecording = 0;
+    int m_bFinishing = 0;
     std::time_t m_tRecordStart = 0;
     int m_nContrastStep = 0;
     int m_nFadeState = kFadeShown;

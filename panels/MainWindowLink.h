@@ -10,15 +10,13 @@ class CDialogFullWindow;
 class QObject;
 class QWidget;
 
-// What the panels and the full-screen windows reach of the main window: its live flag, the
-// placement mode of the video, the picture area that hosts the video window, the media
+// What the panels and the full-screen windows reach of the main window: the placement mode of the video, the picture area that hosts the video window, the media
 // library's listing, to be run after every new file in the capture folder, and the
 // full-screen pair. The main window derives from this; the application publishes it with
 // SetMainWindow for as long as the main window runs.
 class CMainWindowLink
 {
 public:
-    int m_bLive = 1;               // 1 while the picture runs live, 0 while frozen
     int m_nPlacementMode = 0;      // video placement: 0 fit with the aspect ratio, 2 native size
     QWidget* m_picture = nullptr;  // the picture area (control 1004), host of the video window
     // The full-screen window and its bar while full screen is on; each deletes itself when
@@ -31,8 +29,6 @@ public:
     virtual void ListCaptureFolder(const std::string& folder) = 0;
     // Enters (true) or leaves (false) full-screen mode; true.
     virtual bool SetFullScreen(bool bOn) = 0;
-    // The 2D panel, whose freeze button follows the full-screen bar's; null without one.
-    virtual CDialogBase* Get2DPanel() { return nullptr; }
     // The receiver of the engine's events (GraphNotifyMessage); null without one.
     virtual QObject* GetEventWindow() { return nullptr; }
 

@@ -1,5 +1,11 @@
 #pragma once
 
-// The shutter sound after a snapshot: "snap.wav" beside the program, played to its end;
-// the default beep when it is missing or cannot play.
+// The shutter sound after a snapshot: "snap.wav" beside the program, started and left to
+// play on while the program goes on; the default beep when it is missing or cannot play.
 void PlayShutterSound();
+
+// Stops the sounds still playing; before GStreamer ends, which waits for every pipeline.
+void StopShutterSounds();
+
+// How many shutter sounds were started since the program began.
+int GetShutterSoundCount();

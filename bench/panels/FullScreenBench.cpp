@@ -133,7 +133,7 @@ private:
 
 // "Capture" on the 2D panel until the file is on disk and the media library lists it with
 // its thumbnail drawn. click_ms: the command itself (JPEG written, listing started, shutter
-// sound played to its end).
+// sound started).
 void BM_CaptureToThumbnail(benchmark::State& state)
 {
     CRunningMainWindow window;
@@ -170,7 +170,7 @@ void BM_CaptureToThumbnail(benchmark::State& state)
 }
 BENCHMARK(BM_CaptureToThumbnail)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// The shutter sound alone, the part of "Capture" that waits for the sound to end.
+// The shutter sound's start alone: the sound plays on while the event loop goes on.
 void BM_ShutterSound(benchmark::State& state)
 {
     for (auto _ : state)

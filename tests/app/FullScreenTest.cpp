@@ -4,11 +4,14 @@
 // way of leaving.
 
 #include "AppSettings.h"
+#include "CaptureSession.h"
 #include "DialogFullContral.h"
 #include "DialogFullWindow.h"
 #include "MainWindowFixture.h"
 #include "MediaLibrary.h"
+#include "NoticeLabel.h"
 #include "SkinLibrary.h"
+#include "UserNotice.h"
 #include "VideoWindow.h"
 #include "VirtualDeviceNames.h"
 
@@ -342,7 +345,7 @@ TEST_F(FullScreenTest, FreezeFromTheBarOutlastsFullScreenAndThe2DButtonUnfreezes
     EXPECT_EQ(SkinGetControlSkin(pBarFreeze), "ButtonFullPause");
 
     Click(Bar(), CDialogFullContral::IDC_FREEZE);
-    EXPECT_EQ(m_pDlg->m_bLive, 0);
+    EXPECT_TRUE(m_pDlg->m_engine.GetSession().IsFrozen());
     EXPECT_EQ(SkinGetControlSkin(pBarFreeze), "ButtonRun");
     EXPECT_EQ(SkinGetControlSkin(pPanelFreeze), "ButtonStop");
     EXPECT_EQ(Bar().GetDlgItemText(CDialogFullContral::IDC_FREEZE), "Freeze");
@@ -353,13 +356,13 @@ TEST_F(FullScreenTest, FreezeFromTheBarOutlastsFullScreenAndThe2DButtonUnfreezes
     GstState state = GST_STATE_VOID_PENDING;
     gst_element_get_state(m_pDlg->m_engine.GetGraph(), &state, nullptr, GST_SECOND);
     EXPECT_EQ(state, GST_STATE_PAUSED);
-    EXPECT_EQ(m_pDlg->m_bLive, 0);
+    EXPECT_TRUE(m_pDlg->m_engine.GetSession().IsFrozen());
     EXPECT_EQ(Video()->parentWidget(), m_pDlg->m_picture);
     EXPECT_EQ(SkinGetControlSkin(pPanelFreeze), "ButtonStop");
 
     // The 2D panel's next click unfreezes.
     Click(*m_pDlg->m_p2DPanel, 1037);
-    EXPECT_EQ(m_pDlg->m_bLive, 1);
+    EXPECT_FALSE(m_pDlg->m_engine.GetSession().IsFrozen());
     EXPECT_EQ(SkinGetControlSkin(pPanelFreeze), "ButtonRecord");
     EXPECT_TRUE(WaitForFrameIn(m_pDlg->m_picture));
 
@@ -368,7 +371,7 @@ TEST_F(FullScreenTest, FreezeFromTheBarOutlastsFullScreenAndThe2DButtonUnfreezes
     ASSERT_NO_FATAL_FAILURE(Enter());
     EXPECT_EQ(SkinGetControlSkin(Bar().GetDlgItem(CDialogFullContral::IDC_FREEZE)), "ButtonRun");
     Click(Bar(), CDialogFullContral::IDC_FREEZE);
-    EXPECT_EQ(m_pDlg->m_bLive, 1);
+    EXPECT_FALSE(m_pDlg->m_engine.GetSession().IsFrozen());
     EXPECT_EQ(SkinGetControlSkin(pPanelFreeze), "ButtonRecord");
     EXPECT_TRUE(WaitForFrameIn(m_pDlg->m_pFullWindow));
 }
@@ -425,15 +428,19 @@ TEST_F(FullScreenTest, HiddenRecordToggleWritesAnAsfFileAndLeavingStopsIt)
             ASSERT_TRUE(WaitFor([this] { return BothWindowsGone(); }));
             ASSERT_TRUE(WaitForFrameIn(m_pDlg->m_picture));
         } else {
+            // The stop returns at once; the button comes back when the file is complete.
             Bar().OnCommand(CDialogFullContral::IDC_RECORD);
             EXPECT_FALSE(Bar().IsRecording());
+            ASSERT_TRUE(WaitFor([this] { return !Bar().IsFinishingRecording(); }, 20000));
             EXPECT_EQ(SkinGetControlSkin(Bar().GetDlgItem(CDialogFullContral::IDC_RECORD)), "ButtonRec");
             ASSERT_TRUE(WaitForFrameIn(m_pDlg->m_pFullWindow));
             Click(Bar(), CDialogFullContral::IDC_EXIT);
             ASSERT_TRUE(WaitFor([this] { return BothWindowsGone(); }));
         }
 
-        // "<name>_1.avi" with the recording's own extension; complete when the recording stops.
+        // "<name>_1.avi" with the recording's own extension; complete once the recording's end
+        // reached it, which leaving full screen does not wait for.
+        ASSERT_TRUE(WaitFor([this] { return !m_pDlg->m_engine.GetSession().IsRecording(); }, 20000));
         const QStringList files = Files("*.wmv");
         ASSERT_EQ(files.size(), 1);
         EXPECT_TRUE(files[0].endsWith("_1.avi.wmv")) << files[0].toStdString();
@@ -449,6 +456,27 @@ TEST_F(FullScreenTest, HiddenRecordToggleWritesAnAsfFileAndLeavingStopsIt)
         file.close();
         QFile::remove(file.fileName());
     }
+}
+
+// A recording the bar cannot start (its folder lies below a regular file) leaves the bar's
+// button as it was, tells the user over the full-screen picture, and the picture runs on.
+TEST_F(FullScreenTest, ARecordingThatCannotStartLeavesTheBarAndSaysWhy)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithFrame());
+    ASSERT_NO_FATAL_FAILURE(Enter());
+    QFile(m_folder + "/file").open(QIODevice::WriteOnly);
+    const QString strFolder = m_folder + "/file/sub";
+    g_pSettings->folder = QFile::encodeName(strFolder).toStdString();
+    const QString strSkin = SkinGetControlSkin(Bar().GetDlgItem(CDialogFullContral::IDC_RECORD));
+
+    Bar().OnCommand(CDialogFullContral::IDC_RECORD);
+    EXPECT_FALSE(Bar().IsRecording());
+    EXPECT_FALSE(m_pDlg->m_engine.GetSession().IsRecording());
+    EXPECT_EQ(SkinGetControlSkin(Bar().GetDlgItem(CDialogFullContral::IDC_RECORD)), strSkin);
+    const QString strText = CUserNotice::Instance().GetLastText();
+    EXPECT_TRUE(strText.contains(strFolder) && strText.contains("Not a directory")) << strText.toStdString();
+    EXPECT_TRUE(ReadsAsAlert(m_pDlg->m_pFullWindow->findChild<CNoticeLabel*>(), strText));
+    EXPECT_TRUE(WaitForFrameIn(m_pDlg->m_pFullWindow)) << "the picture runs on";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "MainWindowFixture.h"
 
+#include "CaptureSession.h"
 #include "DialogFullContral.h"
 #include "DialogFullWindow.h"
 #include "MainWindowControls.h"
@@ -32,9 +33,9 @@ TEST_F(MainWindowTest, PanelKeysWorkFromTheMediaList)
     ASSERT_TRUE(WaitFor([&] { return std::abs(m_pDlg->m_engine.GetZoom() - 1.0) < 1e-9; }, 3000));
 
     Press(Qt::Key_F, Qt::NoModifier, pList);
-    ASSERT_TRUE(WaitFor([&] { return m_pDlg->m_bLive == 0; }, 3000)) << "F freezes";
+    ASSERT_TRUE(WaitFor([&] { return m_pDlg->m_engine.GetSession().IsFrozen(); }, 3000)) << "F freezes";
     Press(Qt::Key_F, Qt::NoModifier, pList);
-    ASSERT_TRUE(WaitFor([&] { return m_pDlg->m_bLive == 1; }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return !m_pDlg->m_engine.GetSession().IsFrozen(); }, 3000));
     EXPECT_TRUE(m_pDlg->m_commands.empty()) << "the main window runs none of them itself";
 }
 

@@ -88,9 +88,9 @@ TEST(Preview, PauseFreezesThePictureAndRunResumesIt)
 TEST(Preview, HiddenWindowAndOperationsWithoutAPipeline)
 {
     CCaptureEngine engine;
-    EXPECT_EQ(engine.Run(), 0);
-    EXPECT_EQ(engine.Pause(), 0);
-    EXPECT_EQ(engine.Stop(), 0);
+    EXPECT_EQ(engine.Run(), CaptureNoObject);
+    EXPECT_EQ(engine.Pause(), CaptureNoObject);
+    EXPECT_EQ(engine.Stop(), CaptureNoObject);
     EXPECT_EQ(engine.SetVideoHidden(true), 0);
     EXPECT_EQ(engine.HandleGraphEvents(nullptr), CaptureNoObject);
     EXPECT_FALSE(engine.CopyCurrentFrame());

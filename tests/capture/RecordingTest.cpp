@@ -6,6 +6,7 @@
 #include "VirtualDevices.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -73,8 +74,14 @@ public:
         engine.PlaceVideoWindow(&m_preview.m_host, 0);
         ExpectNewPictures();
         engine.Run();
+        m_recording.start();
         return nResult;
     }
+
+    // Notes the end of the recording: the time it lasted on the clock is the most its file
+    // may hold, whatever the machine managed meanwhile.
+    void MarkEnd() { m_dRecordedSeconds = static_cast<double>(m_recording.elapsed()) / 1000.0; }
+    double RecordedSeconds() const { return m_dRecordedSeconds; }
 
     // Waits until the picture beside the recording showed dSeconds of camera time.
     bool RecordFor(double dSeconds)
@@ -90,6 +97,7 @@ public:
     // The 3D panel's record button again: the pipeline is built afresh for the preview.
     void StopRecording()
     {
+        MarkEnd();
         CCaptureEngine& engine = Engine();
         const int nIndex = engine.GetCurrentVideoDevice();
         engine.SetVideoHidden(true);
@@ -112,6 +120,7 @@ public:
     // The full-screen bar's record button again: the pipeline stays, the chains change.
     void StopRecordingInFullScreen()
     {
+        MarkEnd();
         CCaptureEngine& engine = Engine();
         engine.SetVideoHidden(true);
         engine.Stop();
@@ -157,6 +166,8 @@ private:
 
     const bool m_bMicrophoneOut;
     QTemporaryDir m_folder;
+    QElapsedTimer m_recording;
+    double m_dRecordedSeconds = 0.0;
 };
 
 bool Exists(const std::string& path)
@@ -201,10 +212,13 @@ void ExpectRecording(const std::string& path, int nWidth, int nHeight, bool bSou
     EXPECT_TRUE(DecodesCleanly(path, errors)) << errors;
 }
 
-// The stop takes a moment beyond the time recorded: frames still on their way are written.
-void ExpectRecordingOfTheUsualLength(const std::string& path, int nWidth, int nHeight, bool bSound)
+// At least the camera time waited for; at most the time the recording lasted on the clock
+// (the sound may start before the camera's first frame) and a moment beyond, for frames still
+// on their way at the stop.
+void ExpectRecordingOfTheUsualLength(const std::string& path, int nWidth, int nHeight, bool bSound,
+                                     double dRecordedSeconds)
 {
-    ExpectRecording(path, nWidth, nHeight, bSound, RecordSeconds - 0.1, RecordSeconds + 1.0);
+    ExpectRecording(path, nWidth, nHeight, bSound, RecordSeconds - 0.1, dRecordedSeconds + 1.0);
 }
 
 // A folder on a disk that is full after a few kilobytes: a small tmpfs where mounting is
@@ -254,7 +268,7 @@ TEST(Recording, VideoOnlyFileFollowsTheCaptureFormat)
     ASSERT_TRUE(fixture.RecordFor(RecordSeconds));
     fixture.StopRecording();
     EXPECT_TRUE(fixture.PictureRuns());
-    ExpectRecordingOfTheUsualLength(first + ".wmv", 640, 480, false);
+    ExpectRecordingOfTheUsualLength(first + ".wmv", 640, 480, false, fixture.RecordedSeconds());
 
     fixture.ChangeFormat(1280, 720);
     ASSERT_TRUE(fixture.PictureRuns());
@@ -269,7 +283,7 @@ TEST(Recording, VideoOnlyFileFollowsTheCaptureFormat)
     ASSERT_TRUE(fixture.RecordFor(RecordSeconds));
     fixture.StopRecording();
     EXPECT_TRUE(fixture.PictureRuns());
-    ExpectRecordingOfTheUsualLength(second + "-2.wmv", 1280, 720, false);
+    ExpectRecordingOfTheUsualLength(second + "-2.wmv", 1280, 720, false, fixture.RecordedSeconds());
     QFile file(QString::fromStdString(second + ".wmv"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), older);
@@ -285,7 +299,7 @@ TEST(Recording, WithTheMicrophoneTheFileCarriesItsSound)
     ASSERT_TRUE(fixture.RecordFor(RecordSeconds));
     fixture.StopRecording();
     EXPECT_TRUE(fixture.PictureRuns());
-    ExpectRecordingOfTheUsualLength(base + ".wmv", 640, 480, true);
+    ExpectRecordingOfTheUsualLength(base + ".wmv", 640, 480, true, fixture.RecordedSeconds());
     EXPECT_EQ(fixture.m_receiver.m_nGraphNotify, 0) << "no error on the way";
 }
 
@@ -331,7 +345,7 @@ TEST(Recording, FrozenRecordingStoppedFromFullScreenIsComplete)
     ASSERT_EQ(fixture.Engine().Pause(), CaptureOk);
     fixture.StopRecordingInFullScreen();
     EXPECT_TRUE(fixture.PictureRuns());
-    ExpectRecordingOfTheUsualLength(base + ".wmv", 640, 480, true);
+    ExpectRecordingOfTheUsualLength(base + ".wmv", 640, 480, true, fixture.RecordedSeconds());
     EXPECT_TRUE(fixture.PictureRuns());
     EXPECT_EQ(fixture.m_receiver.m_nGraphNotify, 0);
 }
@@ -358,14 +372,65 @@ TEST(Recording, LostCameraLeavesAPlayableFileOfWhatWasRecorded)
         const std::string base = fixture.PathOf("lost.asf");
         EXPECT_EQ(fixture.StartRecording(base), CaptureOk);
         ASSERT_TRUE(fixture.RecordFor(RecordSeconds));
+        fixture.MarkEnd();
         ASSERT_TRUE(lost.lose(kDocumentCameraPath));
         ASSERT_TRUE(WaitFor([&] { return fixture.m_receiver.m_nDeviceLost > 0; }));
         ProcessEventsFor(300);    // a second report would come now
         EXPECT_EQ(fixture.m_receiver.m_nDeviceLost, 1);
         EXPECT_EQ(fixture.Engine().GetGraph(), nullptr);
-        ExpectRecording(base + ".wmv", 640, 480, lost.bSound, RecordSeconds - 0.1, RecordSeconds + 1.0);
+        ExpectRecordingOfTheUsualLength(base + ".wmv", 640, 480, lost.bSound, fixture.RecordedSeconds());
         ASSERT_TRUE(CVirtualDevices::AddCamera(kDocumentCameraPath));
     }
+}
+
+// Ending a recording does not wait for its file: the call returns at once and the callback
+// comes on the UI thread once the file is complete. A stop that comes first finishes the
+// file itself and tells the callback so, once.
+TEST(Recording, EndingDoesNotWaitAndTellsOnceWhenTheFileIsComplete)
+{
+    CRecordingFixture fixture(false);
+    ASSERT_TRUE(fixture.StartPreview());
+    struct CEnd
+    {
+        int nCalls = 0;
+        bool bOk = false;
+        bool bTornDown = false;
+    };
+    const auto Watch = [](CEnd& end) {
+        return [&end](bool bOk, bool bTornDown) {
+            ++end.nCalls;
+            end.bOk = bOk;
+            end.bTornDown = bTornDown;
+        };
+    };
+
+    const std::string base = fixture.PathOf("ended.asf");
+    EXPECT_EQ(fixture.StartRecording(base), CaptureOk);
+    ASSERT_TRUE(fixture.RecordFor(RecordSeconds));
+    CEnd ended;
+    fixture.MarkEnd();
+    ASSERT_EQ(fixture.Engine().EndRecording(Watch(ended)), CaptureOk);
+    EXPECT_EQ(ended.nCalls, 0) << "the call returns before the file is done";
+    EXPECT_EQ(fixture.Engine().EndRecording(Watch(ended)), CaptureNoWriter) << "one end at a time";
+    ASSERT_TRUE(WaitFor([&] { return ended.nCalls > 0; }, 20000));
+    EXPECT_TRUE(fixture.PictureRuns());
+    EXPECT_EQ(ended.nCalls, 1);
+    EXPECT_TRUE(ended.bOk);
+    EXPECT_FALSE(ended.bTornDown);
+    ExpectRecordingOfTheUsualLength(base + ".wmv", 640, 480, false, fixture.RecordedSeconds());
+
+    const std::string stoppedBase = fixture.PathOf("stopped.asf");
+    fixture.StopRecordingInFullScreen();
+    EXPECT_EQ(fixture.StartRecording(stoppedBase), CaptureOk);
+    ASSERT_TRUE(fixture.RecordFor(RecordSeconds));
+    CEnd stopped;
+    ASSERT_EQ(fixture.Engine().EndRecording(Watch(stopped)), CaptureOk);
+    fixture.Engine().Stop();
+    EXPECT_EQ(stopped.nCalls, 1) << "the stop finished the file";
+    EXPECT_TRUE(stopped.bTornDown);
+    EXPECT_TRUE(stopped.bOk);
+    EXPECT_TRUE(Exists(stoppedBase + ".wmv"));
+    EXPECT_EQ(fixture.Engine().EndRecording(Watch(stopped)), CaptureNoWriter);
 }
 
 // A recording into a folder that cannot take the file fails without a file and without harm;
@@ -392,6 +457,9 @@ TEST(Recording, UnwritableFolderLeavesNoFileAndThePictureComesBack)
     {
         SCOPED_TRACE(unwritable.name);
         EXPECT_EQ(fixture.StartRecording(unwritable.base), CaptureNoWriter);
+        EXPECT_TRUE(fixture.Engine().GetRecordingFailure().contains(QStringLiteral("No such file or directory"))
+                    || fixture.Engine().GetRecordingFailure().contains(QStringLiteral("Not a directory")))
+            << fixture.Engine().GetRecordingFailure().toStdString();
         fixture.StopRecording();
         EXPECT_TRUE(fixture.PictureRuns());
         EXPECT_FALSE(Exists(unwritable.base + ".wmv"));

@@ -1,6 +1,7 @@
 // The live picture as the user sees it: magnified, in black and white, inverted and in
 // colour again; frozen and saved as a snapshot; full screen and back.
 
+#include "CaptureSession.h"
 #include "Dialog2D.h"
 #include "EndToEndTest.h"
 #include "MainWindowControls.h"
@@ -87,7 +88,7 @@ TEST_F(EndToEndTest, TheFrozenPictureIsWhatTheSnapshotSaves)
         EXPECT_TRUE(bMoving) << "the live picture changes";
 
         Click(Control2D(CDialog2D::IDC_FREEZE));
-        EXPECT_EQ(Dlg().m_bLive, 0);
+        EXPECT_TRUE(Dlg().m_engine.GetSession().IsFrozen());
         // A frame already on its way when the button was pressed may still arrive.
         QImage frozen;
         ASSERT_TRUE(WaitFor([&] {
@@ -117,7 +118,7 @@ TEST_F(EndToEndTest, TheFrozenPictureIsWhatTheSnapshotSaves)
         EXPECT_EQ(ListedNames(), shots);
 
         Click(Control2D(CDialog2D::IDC_FREEZE));
-        EXPECT_EQ(Dlg().m_bLive, 1);
+        EXPECT_FALSE(Dlg().m_engine.GetSession().IsFrozen());
         bool bLiveAgain = false;
         WaitForPicture([&](const QImage& picture) { return picture != frozen; }, bLiveAgain);
         EXPECT_TRUE(bLiveAgain);

@@ -1,6 +1,7 @@
 // Recording in 3D mode with the stereo camera: a file of the recorded length, and a file
 // kept whole when the camera is pulled out in the middle of a recording.
 
+#include "CaptureSession.h"
 #include "Dialog3D.h"
 #include "EndToEndTest.h"
 #include "MainWindowControls.h"
@@ -72,6 +73,8 @@ TEST_F(RecordingTest, ThreeSecondsIn3DMode)
         dRecorded = static_cast<double>(recording.elapsed()) / 1000.0;
         Click(pRecord);
 
+        // The stop does not wait for the file; the button comes back once it is complete.
+        ASSERT_TRUE(WaitFor([&] { return pRecord->isEnabled() && !Dlg().m_engine.GetSession().IsRecording(); }));
         const QStringList files = FilesIn(m_captureFolder, "");
         ASSERT_EQ(files.size(), 1);
         EXPECT_TRUE(files[0].endsWith(".asf.wmv")) << files[0].toStdString();

@@ -4,6 +4,9 @@
 #include "StagedFile.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 #include <tiff.h>
 
 #include <algorithm>
@@ -201,7 +204,8 @@ TEST_F(ImageSave, ExtensionAndFlagsChooseTheFileWritten)
         SCOPED_TRACE(testing::Message() << c.nBitCount << " bits to " << c.name << " with 0x" << std::hex << c.flags);
         const CDibImage image = MakePicture(c.nBitCount);
         const std::string path = PathOf(c.name);
-        EXPECT_EQ(image.Save(path, c.flags), 1);
+        EXPECT_EQ(image.Save(path, c.flags), c.format ? 1 : 0);
+        EXPECT_EQ(image.GetLastSaveError().nCode, c.format ? 0 : ENOTSUP);
         if (!c.format)
         {
             EXPECT_FALSE(fs::exists(path));
@@ -322,28 +326,31 @@ TEST_F(ImageSave, EncodersAreFoundByTheirExactMimeType)
 TEST_F(ImageSave, AnEmptyImageWritesNothing)
 {
     const CDibImage empty;
-    EXPECT_EQ(empty.Save(PathOf("empty.jpg"), kSnapshotFlags), 1);
-    EXPECT_EQ(empty.Save(PathOf("empty.bmp"), 0), 1);
+    EXPECT_EQ(empty.Save(PathOf("empty.jpg"), kSnapshotFlags), 0);
+    EXPECT_EQ(empty.GetLastSaveError().nCode, EINVAL);
+    EXPECT_EQ(empty.Save(PathOf("empty.bmp"), 0), 0);
     EXPECT_TRUE(Listing(m_folder).empty());
 }
 
 // Paths that cannot be written leave nothing behind: no file, no temporary file, and an
-// existing folder or file in the way unchanged. A folder that holds the name takes it as a
-// file would: the picture gets a free name beside it.
-TEST_F(ImageSave, UnwritablePathsLeaveNothingBehind)
+// existing folder or file in the way unchanged, and the save says it failed and why. A folder
+// that holds the name takes it as a file would: the picture gets a free name beside it.
+TEST_F(ImageSave, UnwritablePathsLeaveNothingBehindAndTellWhy)
 {
     WriteText(m_folder / "plain.txt", "text");
     fs::create_directory(m_folder / "folder.jpg");
     std::set<std::string> expected = Listing(m_folder);
     const CDibImage image = MakePicture(24, 33, 17);
-    const struct { const char* name; const char* saved; } cases[] = {
-        {"missing/snap.jpg", nullptr}, {"plain.txt/snap.jpg", nullptr}, {"folder.jpg", "folder-2.jpg"},
+    const struct { const char* name; int nCode; const char* saved; } cases[] = {
+        {"missing/snap.jpg", ENOENT, nullptr}, {"plain.txt/snap.jpg", ENOTDIR, nullptr}, {"folder.jpg", 0, "folder-2.jpg"},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
         std::string saved;
-        EXPECT_EQ(image.Save(PathOf(c.name), kSnapshotFlags, &saved), 1);
+        EXPECT_EQ(image.Save(PathOf(c.name), kSnapshotFlags, &saved), c.nCode == 0 ? 1 : 0);
+        EXPECT_EQ(image.GetLastSaveError().nCode, c.nCode);
+        EXPECT_EQ(image.GetLastSaveError().strText, c.nCode ? std::strerror(c.nCode) : "");
         EXPECT_EQ(saved, c.saved ? PathOf(c.saved) : "");
         if (c.saved)
             expected.insert(c.saved);
@@ -364,7 +371,8 @@ TEST_F(ImageSave, AReadOnlyFolderGetsNoFile)
     const std::string path = (folder / "snap.jpg").string();
     if (geteuid() != 0)
     {
-        EXPECT_EQ(image.Save(path, kSnapshotFlags), 1);
+        EXPECT_EQ(image.Save(path, kSnapshotFlags), 0);
+        EXPECT_EQ(image.GetLastSaveError().nCode, EACCES);
     }
     else
     {
@@ -376,7 +384,7 @@ TEST_F(ImageSave, AReadOnlyFolderGetsNoFile)
         {
             if (setgid(65534) != 0 || setuid(65534) != 0)
                 _exit(2);
-            _exit(image.Save(path, kSnapshotFlags) == 1 ? 0 : 1);
+            _exit(image.Save(path, kSnapshotFlags) == 0 && image.GetLastSaveError().nCode == EACCES ? 0 : 1);
         }
         int nStatus = 0;
         ASSERT_EQ(waitpid(child, &nStatus, 0), child);
@@ -410,8 +418,9 @@ TEST_F(ImageSave, AWriteFailingPartWayKeepsTheOldFile)
         rlimit limit = previousLimit;
         limit.rlim_cur = 4096;
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-        EXPECT_EQ(image.Save(PathOf(c.name), c.flags), 1);
+        EXPECT_EQ(image.Save(PathOf(c.name), c.flags), 0);
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &previousLimit), 0);
+        EXPECT_EQ(image.GetLastSaveError().nCode, EFBIG);
         EXPECT_EQ(ContentOf(m_folder / c.name), "previous picture");
         EXPECT_EQ(Listing(m_folder), before);
     }
@@ -488,10 +497,10 @@ TEST_F(ImageSave, AFailedSaveReportsNoName)
 {
     const CDibImage image = MakePicture(24, 33, 17);
     std::string saved = "stale";
-    EXPECT_EQ(image.Save(PathOf("missing/snap.jpg"), kSnapshotFlags, &saved), 1);
+    EXPECT_EQ(image.Save(PathOf("missing/snap.jpg"), kSnapshotFlags, &saved), 0);
     EXPECT_EQ(saved, "");
     saved = "stale";
-    EXPECT_EQ(image.Save(PathOf("snap.png"), 0, &saved), 1);
+    EXPECT_EQ(image.Save(PathOf("snap.png"), 0, &saved), 0);
     EXPECT_EQ(saved, "");
 }
 

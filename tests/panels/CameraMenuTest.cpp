@@ -219,6 +219,21 @@ TEST_F(CameraMenu, ACameraUnpluggedWhileTheMenuIsOpenIsNotChosen)
     }
 }
 
+// Building the 3D menu asks every camera whether it is a stereo camera; the stereo commands
+// still act on the camera that runs, not on the last one asked.
+TEST_F(CameraMenu, AskingTheCamerasLeavesTheStereoCommandsOnTheRunningCamera)
+{
+    auto& panel = static_cast<CDialog3D&>(MakePanel(EPanel::Panel3D));
+    StartCamera(1);
+    ASSERT_TRUE(panel.EnableStereo(true));
+    panel.OnCommand(CDialog3D::IDC_UP);
+    ASSERT_EQ(ReadStereoProperty(kStereoCameraPath, STEREO_PROP_OFFSET_Y), 1);
+    OpenMenu([](QMenu& menu) { QTest::keyClick(&menu, Qt::Key_Escape); });
+    panel.OnCommand(CDialog3D::IDC_CENTRE);
+    EXPECT_EQ(ReadStereoProperty(kStereoCameraPath, STEREO_PROP_OFFSET_Y), 0);
+    EXPECT_EQ(m_settings.offsetY, 0);
+}
+
 TEST_F(CameraMenu, WithoutACameraTheMenuOpensEmpty)
 {
     PlugCamera(kDocumentCameraPath, false);

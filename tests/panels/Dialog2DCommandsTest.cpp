@@ -3,6 +3,7 @@
 
 #include "AppSettings.h"
 #include "CaptureEngine.h"
+#include "CaptureSession.h"
 #include "Dialog2D.h"
 #include "SkinLibrary.h"
 #include "TestMainWindow.h"
@@ -208,11 +209,11 @@ TEST_F(Dialog2DCommands, FreezeTogglesTheLiveFlagAndTheSkin)
     StartCamera();
     QWidget* pButton = m_panel.GetDlgItem(CDialog2D::IDC_FREEZE);
     m_panel.Press(CDialog2D::IDC_FREEZE);
-    EXPECT_EQ(m_mainWindow.m_bLive, 0);
+    EXPECT_TRUE(m_engine.GetSession().IsFrozen());
     EXPECT_EQ(SkinGetControlSkin(pButton).toStdString(), "ButtonStop");
     EXPECT_EQ(m_panel.GetDlgItemText(CDialog2D::IDC_FREEZE).toStdString(), "Freeze");
     m_panel.Press(CDialog2D::IDC_FREEZE);
-    EXPECT_EQ(m_mainWindow.m_bLive, 1);
+    EXPECT_FALSE(m_engine.GetSession().IsFrozen());
     EXPECT_EQ(SkinGetControlSkin(pButton).toStdString(), "ButtonRecord");
     EXPECT_EQ(m_panel.GetDlgItemText(CDialog2D::IDC_FREEZE).toStdString(), "Freeze");
 }

@@ -5,10 +5,13 @@
 #include "VideoWindow.h"
 #include "VirtualDevices.h"
 
+#include <QAccessible>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
+
+#include <csignal>
 
 namespace {
 
@@ -97,4 +100,25 @@ CTemporaryWorkingFolder::CTemporaryWorkingFolder()
 CTemporaryWorkingFolder::~CTemporaryWorkingFolder()
 {
     QDir::setCurrent(m_previous);
+}
+
+bool ReadsAsAlert(QWidget* pWidget, const QString& strText)
+{
+    QAccessibleInterface* pInterface = pWidget ? QAccessible::queryAccessibleInterface(pWidget) : nullptr;
+    return pInterface && pInterface->role() == QAccessible::AlertMessage
+        && pInterface->text(QAccessible::Name) == strText && !pInterface->state().invisible;
+}
+
+CFileSizeLimit::CFileSizeLimit(rlim_t nBytes)
+{
+    m_previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &m_previous);
+    const rlimit limit{nBytes, m_previous.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+CFileSizeLimit::~CFileSizeLimit()
+{
+    setrlimit(RLIMIT_FSIZE, &m_previous);
+    std::signal(SIGXFSZ, m_previousSignal);
 }

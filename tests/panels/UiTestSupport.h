@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <sys/resource.h>
+#include <vector>
 
 class CCaptureEngine;
 class QWidget;
@@ -51,4 +53,24 @@ public:
 private:
     QString m_previous;
     QTemporaryDir m_folder;
+};
+
+// True when a screen reader reads pWidget as a shown alert saying strText: its accessible
+// interface has the alert role, that name, and is not invisible. (The alert event itself
+// reaches only an active platform bridge, which the tests' virtual display has none of.)
+bool ReadsAsAlert(QWidget* pWidget, const QString& strText);
+
+// Files written by this process are limited to nBytes while the object lives, as on a disk
+// that fills up; writes beyond fail with EFBIG instead of a signal.
+class CFileSizeLimit
+{
+public:
+    explicit CFileSizeLimit(rlim_t nBytes);
+    ~CFileSizeLimit();
+    CFileSizeLimit(const CFileSizeLimit&) = delete;
+    CFileSizeLimit& operator=(const CFileSizeLimit&) = delete;
+
+private:
+    rlimit m_previous{};
+    void (*m_previousSignal)(int) = nullptr;
 };
