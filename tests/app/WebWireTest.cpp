@@ -38,7 +38,7 @@ TEST_F(WebWireTest, BannerShowsTheLocalPageAfterTheFirstFrame)
                             m_workingFolder.Path() + "/adaddr.xml"));
     Start();
     EXPECT_TRUE(WaitForFrame());
-    ASSERT_TRUE(WaitFor([&] { return Banner() && Banner()->url() == AppFileUrl("adpublic.html"); }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return Banner() && Banner()->url() == AppFileUrl("adpublic.html"); }));
     EXPECT_TRUE(Banner()->isVisible());
     EXPECT_EQ(Banner()->size(), QSize(200, 90));
 }
