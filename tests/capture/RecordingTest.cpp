@@ -584,7 +584,7 @@ TEST(Recording, TheRecoveryLeavesARunningRecordingAlone)
     EXPECT_TRUE(Exists(base + ".wmv.part"));
     ASSERT_TRUE(fixture.RecordFor(RecordSeconds - 1.0));
     fixture.StopRecording();
-    ExpectRecordingOfTheUsualLength(base + ".wmv", 640, 480, false);
+    ExpectRecordingOfTheUsualLength(base + ".wmv", 640, 480, false, fixture.RecordedSeconds());
     EXPECT_FALSE(Exists(fixture.PathOf("running.asf-recovered.wmv")));
 }
 

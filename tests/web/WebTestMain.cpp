@@ -11,6 +11,15 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
+    // Read by the engine when the first view starts it: it renders in software and runs
+    // unsandboxed (the tests may run as root). The loopback requests go past any proxy.
+    // (Set here: a list of variables does not survive the test discovery's properties.)
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    qputenv("QT_QUICK_BACKEND", "software");
+    qputenv("LIBGL_ALWAYS_SOFTWARE", "1");
+    qputenv("http_proxy", "");
+    qputenv("no_proxy", "127.0.0.1,localhost");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     RegisterProgramResources();
