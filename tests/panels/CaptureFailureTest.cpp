@@ -79,20 +79,7 @@ protected:
         panel.resize(800, 100);
         panel.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
-        int nIndex = -1;
-        const int nCount = m_engine.EnumVideoDevices();
-        for (int i = 0; i < nCount; ++i) {
-            QString strDisplay, strFriendly;
-            m_engine.GetVideoDeviceName(i, strDisplay, strFriendly);
-            if (strFriendly == QString::fromUtf8(pszCamera))
-                nIndex = i;
-        }
-        m_engine.CreateGraph();
-        ASSERT_EQ(m_engine.SelectVideoDevice(nIndex), CaptureOk);
-        m_engine.SetCaptureFormat(640, 480, 333333);
-        ASSERT_EQ(m_engine.BuildPreview(), CaptureOk);
-        m_engine.PlaceVideoWindow(m_mainWindow.m_picture, 0);
-        ASSERT_EQ(m_engine.Run(), CaptureOk);
+        ASSERT_EQ(StartTestPreview(m_engine, pszCamera, m_mainWindow.m_picture), CaptureOk);
         ASSERT_TRUE(WaitForVideoFrame(m_engine));
         if (&panel == &m_panel3D) {
             m_panel3D.EnableStereo(true);

@@ -63,20 +63,7 @@ protected:
         m_panel.resize(800, 100);
         m_panel.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_panel));
-        int nIndex = -1;
-        const int nCount = m_engine.EnumVideoDevices();
-        for (int i = 0; i < nCount; ++i) {
-            QString strDisplay, strFriendly;
-            m_engine.GetVideoDeviceName(i, strDisplay, strFriendly);
-            if (strFriendly == QString::fromUtf8(pszCamera))
-                nIndex = i;
-        }
-        m_engine.CreateGraph();
-        ASSERT_EQ(m_engine.SelectVideoDevice(nIndex), CaptureOk);
-        m_engine.SetCaptureFormat(640, 480, 333333);
-        ASSERT_EQ(m_engine.BuildPreview(), CaptureOk);
-        m_engine.PlaceVideoWindow(m_mainWindow.m_picture, 0);
-        ASSERT_EQ(m_engine.Run(), CaptureOk);
+        ASSERT_EQ(StartTestPreview(m_engine, pszCamera, m_mainWindow.m_picture), CaptureOk);
         ASSERT_TRUE(WaitFor([this] { return static_cast<bool>(m_engine.CopyCurrentFrame()); }));
         m_panel.EnableStereo(true);
         m_panel.EnableControls(true);

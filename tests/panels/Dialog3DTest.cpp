@@ -47,23 +47,10 @@ protected:
         g_pSettings = nullptr;
     }
 
-    // Index of the camera with that friendly name in the engine's enumeration, or -1.
-    int IndexOf(const char* pszName)
-    {
-        const int nCount = m_engine.EnumVideoDevices();
-        for (int i = 0; i < nCount; ++i) {
-            QString strDisplay, strFriendly;
-            m_engine.GetVideoDeviceName(i, strDisplay, strFriendly);
-            if (strFriendly == QString::fromUtf8(pszName))
-                return i;
-        }
-        return -1;
-    }
-
     void OpenCamera(const char* pszName)
     {
         m_engine.CreateGraph();
-        ASSERT_EQ(m_engine.SelectVideoDevice(IndexOf(pszName)), CaptureOk);
+        ASSERT_EQ(m_engine.SelectVideoDevice(IndexOfCamera(m_engine, pszName)), CaptureOk);
     }
 
     CTemporaryWorkingFolder m_workingFolder;
@@ -181,7 +168,7 @@ TEST_F(Dialog3DTest, OnlyTheStereoCameraIsStereo)
     ASSERT_GE(nCount, 2);
     EXPECT_FALSE(panel.IsStereoCamera(0)) << "no engine yet";
     panel.SetEngine(&m_engine);
-    const int nStereo = IndexOf(kStereoCameraName);
+    const int nStereo = IndexOfCamera(m_engine, kStereoCameraName);
     ASSERT_GE(nStereo, 0);
     for (int i = 0; i < nCount; ++i)
         EXPECT_EQ(panel.IsStereoCamera(i), i == nStereo) << i;

@@ -40,6 +40,30 @@ void ProcessEventsFor(int nMilliseconds)
     RunEventLoop(nMilliseconds);
 }
 
+int IndexOfCamera(CCaptureEngine& engine, const char* pszName)
+{
+    const int nCount = engine.EnumVideoDevices();
+    for (int i = 0; i < nCount; ++i) {
+        QString strDisplay, strFriendly;
+        engine.GetVideoDeviceName(i, strDisplay, strFriendly);
+        if (strFriendly == QString::fromUtf8(pszName))
+            return i;
+    }
+    return -1;
+}
+
+int StartTestPreview(CCaptureEngine& engine, const char* pszName, QWidget* pHost)
+{
+    engine.CreateGraph();
+    if (const int nResult = engine.SelectVideoDevice(IndexOfCamera(engine, pszName)); nResult != CaptureOk)
+        return nResult;
+    engine.SetCaptureFormat(640, 480, 333333);
+    if (const int nResult = engine.BuildPreview(); nResult != CaptureOk)
+        return nResult;
+    engine.PlaceVideoWindow(pHost, 0);
+    return engine.Run();
+}
+
 bool WaitForVideoFrame(const CCaptureEngine& engine, const QWidget* pHost, int nMilliseconds)
 {
     int nPainted = 0;

@@ -29,6 +29,12 @@ void ProcessEventsFor(int nMilliseconds);
 // every pipeline (perhaps at the address of the one before): the current one is followed.
 bool WaitForVideoFrame(const CCaptureEngine& engine, const QWidget* pHost = nullptr, int nMilliseconds = 10000);
 
+// Index of the camera with that friendly name in the engine's enumeration, or -1.
+int IndexOfCamera(CCaptureEngine& engine, const char* pszName);
+// Opens the camera with that friendly name in engine at 640×480 and runs its preview in
+// pHost: CaptureOk, or the result of the first step that failed.
+int StartTestPreview(CCaptureEngine& engine, const char* pszName, QWidget* pHost);
+
 // Plugs the virtual camera with that identity in (a failed one again) or pulls it out,
 // whatever its state was.
 void PlugCamera(const std::string& sPath, bool bPlugged);
