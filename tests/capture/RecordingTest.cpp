@@ -561,9 +561,13 @@ TEST(Recording, AnInterruptedRecordingIsRecoveredAtTheNextStart)
     EXPECT_EQ(info.Stream("video").nWidth, 640);
     // What reached the disk by then: the encoder's queue and the file sink's buffer lag
     // behind the picture by up to about a second.
-    EXPECT_GE(info.dDuration, InterruptAfter - 2.0);
+    // The sound may start before the camera's first frame, so the video alone is held to the
+    // time that surely reached the disk.
+    constexpr double SurelyWritten = InterruptAfter - 2.0;
+    EXPECT_GE(info.dDuration, SurelyWritten);
     EXPECT_LE(info.dDuration, InterruptAfter + 0.5);
-    EXPECT_GE(info.Stream("video").nFrames, (info.dDuration - 0.5) * FramesPerSecond);
+    EXPECT_GE(info.Stream("video").nFrames, SurelyWritten * FramesPerSecond - 3.0);
+    EXPECT_LE(info.Stream("video").nFrames, info.dDuration * FramesPerSecond + 3.0);
     std::string errors;
     EXPECT_TRUE(DecodesCleanly(recovered, errors)) << errors;
     const QString notice = CUserNotice::Instance().GetLastText();
