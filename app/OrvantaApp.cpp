@@ -5,6 +5,7 @@
 #include "FirstFrameReport.h"
 #include "MainWindowLink.h"
 #include "OrvantaDlg.h"
+#include "ProgramCameraDialogs.h"
 #include "ProgramResources.h"
 #include "ShutterSound.h"
 #include "SkinLibrary.h"
@@ -61,6 +62,7 @@ bool COrvantaApp::InitInstance()
         RegisterVirtualDevicesIfRequested();
 
     RegisterProgramResources();
+    RegisterProgramCameraDialogs();
     SkinInitialize();
     SkinLoadFile(strAppFolder + "/Kestrin.smf");
 

@@ -1,13 +1,13 @@
 #include "CaptureEngine.h"
 
 #include "AppUtility.h"
+#include "CameraControls.h"
+#include "CameraDialogs.h"
 #include "CaptureFormat.h"
 #include "CaptureSession.h"
 #include "ComponentsPlugin.h"
 #include "DeviceCatalogue.h"
-#include "DevicePropertyDialog.h"
 #include "DibImage.h"
-#include "FormatPropertyDialog.h"
 #include "GLibOwners.h"
 #include "GraphEvents.h"
 #include "GstErrorText.h"
@@ -358,12 +358,16 @@ int CCaptureEngine::ShowDevicePropertyPages(QWidget* pOwner)
     std::unique_ptr<ICameraControls> pControls = OpenCameraControls(m_pVideoMoniker.get(), pSource.get());
     if (!pControls || pControls->List().empty())
         return CaptureNoControls;
-    CDevicePropertyDialog dialog(*pControls, m_strCurrentFriendlyName, pOwner);
-    dialog.exec();
+    const ICameraDialogs* pDialogs = GetCameraDialogs();
+    if (!pDialogs)
+        return CaptureFailed;
+    pDialogs->ShowControls(std::move(pControls), m_strCurrentFriendlyName, pOwner);
     return CaptureOk;
 }
 
-int CCaptureEngine::ShowFormatPropertyPages(QWidget* pOwner)
+// The dialog outlives neither the engine (its callback goes with m_notifier) nor the camera:
+// a format chosen for a camera that has been closed or switched meanwhile is not applied.
+int CCaptureEngine::OfferFormats(QWidget* pOwner, std::function<void(const CCaptureFormat&)> onChosen)
 {
     if (!m_pVideoMoniker || !m_pCaptureFormat)
         return CaptureNoControls;
@@ -373,33 +377,70 @@ int CCaptureEngine::ShowFormatPropertyPages(QWidget* pOwner)
         format.nWidth /= EyeWidthDivisor();
     if (offered.empty())
         return CaptureNoControls;
+    const ICameraDialogs* pDialogs = GetCameraDialogs();
+    if (!pDialogs)
+        return CaptureFailed;
     CCaptureFormat current;
     GetCaptureFormat(current.nWidth, current.nHeight, current.nFrameTime);
-    CFormatPropertyDialog dialog(offered, current, pOwner);
-    if (dialog.exec() == QDialog::Accepted)
-    {
-        const CCaptureFormat chosen = dialog.GetChosenFormat();
-        SetCaptureFormat(chosen.nWidth, chosen.nHeight, chosen.nFrameTime);
-    }
+    pDialogs->ChooseFormat(std::move(offered), current, pOwner, &m_notifier, std::move(onChosen));
     return CaptureOk;
 }
 
-int CCaptureEngine::ReconfigureFormat(QWidget* pOwner)
+int CCaptureEngine::ShowFormatPropertyPages(QWidget* pOwner)
+{
+    return OfferFormats(pOwner, [this, strCamera = m_strCurrentDisplayName](const CCaptureFormat& chosen) {
+        if (m_pVideoMoniker && m_strCurrentDisplayName == strCamera)
+            SetCaptureFormat(chosen.nWidth, chosen.nHeight, chosen.nFrameTime);
+    });
+}
+
+int CCaptureEngine::ReconfigureFormat(QWidget* pOwner, std::function<void(const CStepResult&)> onRestarted)
+{
+    if (!m_pGraph)
+        return CaptureNoObject;
+    auto onChosen = [this, strCamera = m_strCurrentDisplayName,
+                     onRestarted = std::move(onRestarted)](const CCaptureFormat& chosen) {
+        CStepResult result;
+        if (!m_pGraph || !m_pVideoMoniker || m_strCurrentDisplayName != strCamera)
+        {
+            result = {ECaptureStep::ChangeFormat, CaptureNoObject,
+                      QStringLiteral("the camera was closed while its formats were shown")};
+        }
+        else
+        {
+            CCaptureFormat current;
+            GetCaptureFormat(current.nWidth, current.nHeight, current.nFrameTime);
+            if (chosen.IsSameSizeAndRate(current))
+                return;
+            result = RestartPreview(chosen);
+        }
+        if (onRestarted)
+            onRestarted(result);
+    };
+    return OfferFormats(pOwner, std::move(onChosen));
+}
+
+CStepResult CCaptureEngine::RestartPreview(const CCaptureFormat& format)
 {
     Stop();
     m_pMediaControl.reset();
     ReleaseVideoWindow();
     m_pGrabber.reset();
     RemoveDownstream(m_pVideoCapture.get());
-    ShowFormatPropertyPages(pOwner);
-    if (!m_pGraph)
-        return CaptureNoObject;
+    SetCaptureFormat(format.nWidth, format.nHeight, format.nFrameTime);
     m_pVideoWindow = new CVideoWindow;
     m_pMediaControl.reset(static_cast<GstElement*>(gst_object_ref(m_pGraph.get())));
-    BuildPreview();
-    PlaceVideoWindow(m_pVideoOwner, CVideoPlacement::KeepMode);
-    Run();
-    return CaptureOk;
+    int nResult = BuildPreview();
+    if (nResult < 0)
+        return {ECaptureStep::BuildPreview, nResult, {}};
+    // A picture that was never placed waits for its host, as after BuildPreview.
+    nResult = m_pVideoOwner ? PlaceVideoWindow(m_pVideoOwner, CVideoPlacement::KeepMode) : CaptureOk;
+    if (nResult < 0)
+        return {ECaptureStep::PlaceVideo, nResult, {}};
+    nResult = Run();
+    if (nResult < 0)
+        return {ECaptureStep::Run, nResult, {}};
+    return {};
 }
 
 // ---- Preview ---------------------------------------------------------------------------

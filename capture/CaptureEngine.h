@@ -24,7 +24,9 @@
 
 class CCaptureSession;
 class CDibImage;
+struct CCaptureFormat;
 struct CSaveError;
+struct CStepResult;
 
 // A copy of the newest frame as a DIB block: 24-bit BGR rows padded to 4 bytes, bottom row
 // first. Empty (no bytes) when there is none.
@@ -80,15 +82,23 @@ public:
     // Writes the current format back; the chain always hands BGR to the threshold stage.
     // Always 1.
     int ApplyRgb24Format();
-    // Modal dialog of the camera's controls at (30, 30) in pOwner; changes apply at once.
+    // The camera dialogs open over pOwner through the registered ICameraDialogs and these
+    // calls return at once, CaptureFailed when no dialogs are registered.
+
+    // Dialog of the camera's controls at (30, 30) in pOwner; changes apply at once.
     // -1 without a camera, CaptureNoControls when it has none, else CaptureOk.
     int ShowDevicePropertyPages(QWidget* pOwner);
-    // Modal dialog of the sizes and rates the camera offers; OK applies the chosen one.
-    // CaptureNoControls when there is no camera or it offers none, else CaptureOk.
+    // Dialog of the sizes and rates the camera offers; OK applies the chosen one while that
+    // camera is still in use. CaptureNoControls when there is no camera or it offers none,
+    // else CaptureOk.
     int ShowFormatPropertyPages(QWidget* pOwner);
-    // Stops the preview, lets the user choose a format, rebuilds and restarts the preview in
-    // the same host. CaptureNoObject without a pipeline, else CaptureOk.
-    int ReconfigureFormat(QWidget* pOwner);
+    // Lets the user choose a format while the picture runs on. Only when the user accepts a
+    // format other than the current one are the preview stopped, the format set and the
+    // preview rebuilt, placed in the same host (keeping the mode) and run; onRestarted then
+    // gets the first step that failed, or none. Cancel changes nothing and calls nothing.
+    // CaptureNoObject without a pipeline, CaptureNoControls without a camera or formats,
+    // else CaptureOk.
+    int ReconfigureFormat(QWidget* pOwner, std::function<void(const CStepResult&)> onRestarted = {});
 
     // Preview
 
@@ -213,6 +223,8 @@ private:
     bool NeedsStereoStage();
     int EyeWidthDivisor() const { return m_bStereoStage ? 2 : 1; }
     void ConnectCameraTo(GstElement* pTarget);
+    int OfferFormats(QWidget* pOwner, std::function<void(const CCaptureFormat&)> onChosen);
+    CStepResult RestartPreview(const CCaptureFormat& format);
     bool AddGrabber();
     void ParkAudioCapture(bool bParked);
     void FinishRecording();
@@ -258,7 +270,7 @@ private:
     bool m_bVideoHidden = false;                        // hidden by SetVideoHidden
     bool m_bDeviceLostSent = false;                     // for the camera now in the pipeline
     QPointer<QObject> m_pEventWindow;
-    QObject m_notifier;                                 // UI-thread target of streaming threads
+    QObject m_notifier;                                 // UI-thread target of streaming threads and dialogs
     QString m_strRecordFailure;
     std::function<void(bool, bool)> m_onRecordingFinished;    // set while a recording's end is on its way
     std::function<void()> m_onWriterFailed;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <tuple>
 
 namespace
@@ -113,6 +114,11 @@ std::vector<std::pair<int, int>> RatesOf(const GstStructure* structure)
     }
     return rates;
 }
+}
+
+bool CCaptureFormat::IsSameSizeAndRate(const CCaptureFormat& other) const
+{
+    return nWidth == other.nWidth && nHeight == other.nHeight && std::abs(nFrameTime - other.nFrameTime) <= 1;
 }
 
 std::int32_t CCaptureFormats::FrameTimeOf(int numerator, int denominator)

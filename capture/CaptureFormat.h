@@ -15,6 +15,9 @@ struct CCaptureFormat
     bool bCompressed = false;   // the camera sends JPEG frames that the chain decodes
 
     bool operator==(const CCaptureFormat&) const = default;
+    // Same size and frame rate, whatever the encoding; rates are compared loosely, as 333333
+    // and 333334 are both 30 frames per second.
+    bool IsSameSizeAndRate(const CCaptureFormat& other) const;
 };
 
 // Translation between camera caps and capture formats. Only formats the preview chain can

@@ -1,6 +1,7 @@
 #include "CaptureSession.h"
 
 #include "CaptureEngine.h"
+#include "CaptureNotice.h"
 
 namespace
 {
@@ -24,6 +25,7 @@ QString CStepResult::StepText() const
     case ECaptureStep::PlaceVideo: return QStringLiteral("placing the picture");
     case ECaptureStep::Run: return QStringLiteral("starting the picture");
     case ECaptureStep::Pause: return QStringLiteral("freezing the picture");
+    case ECaptureStep::ChangeFormat: return QStringLiteral("changing the camera's format");
     }
     return {};
 }
@@ -84,13 +86,37 @@ CStepResult CCaptureSession::SwitchCamera(int nIndex, QWidget* pHost, int nMode)
     return RunPreview(pHost, nMode);
 }
 
-CStepResult CCaptureSession::ChangeFormat(QWidget* pOwner)
+void CCaptureSession::ChangeFormat(QWidget* pOwner)
 {
-    const int nResult = m_engine.ReconfigureFormat(pOwner);
-    if (nResult < 0)
-        return Failure(ECaptureStep::BuildPreview, nResult);
-    SetLive();
-    return {};
+    const int nResult = m_engine.ReconfigureFormat(pOwner, [pSession = QPointer(this)](const CStepResult& result) {
+        if (pSession)
+            pSession->OnFormatRestarted(result);
+    });
+    if (nResult >= 0)
+        return;
+    QString strReason;
+    if (!m_engine.GetGraph())
+        strReason = QStringLiteral("no picture is running");
+    else if (!m_engine.HasVideoDevice())
+        strReason = QStringLiteral("no camera is in use");
+    else if (nResult == CaptureNoControls)
+        strReason = QStringLiteral("the camera offers no formats");
+    ReportCaptureFailure(QStringLiteral("Format not changed"), Failure(ECaptureStep::ChangeFormat, nResult, strReason));
+}
+
+void CCaptureSession::OnFormatRestarted(const CStepResult& result)
+{
+    if (result.eStep == ECaptureStep::ChangeFormat)
+    {
+        ReportCaptureFailure(QStringLiteral("Format not changed"), result);
+        return;
+    }
+    // From here on the camera has the new format, whether the picture runs or not.
+    if (result.Failed())
+        ReportCaptureFailure(QStringLiteral("The picture did not restart at the new format"), result);
+    else
+        SetLive();
+    emit FormatChanged();
 }
 
 CStepResult CCaptureSession::SetFrozen(bool bFrozen)

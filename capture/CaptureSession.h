@@ -18,6 +18,7 @@ enum class ECaptureStep
     PlaceVideo,
     Run,
     Pause,
+    ChangeFormat,
 };
 
 // The outcome of a sequence: the first step that failed with the engine's result code and
@@ -52,9 +53,10 @@ public:
     // (nMode -1 keeps the placement), running.
     CStepResult SwitchCamera(int nIndex, QWidget* pHost, int nMode);
 
-    // The camera's format chosen by the user in its dialog over pOwner; the picture runs
-    // again afterwards.
-    CStepResult ChangeFormat(QWidget* pOwner);
+    // Offers the camera's formats in a dialog over pOwner and returns at once; the picture
+    // runs on meanwhile. A new format accepted there restarts the picture at it and then
+    // FormatChanged follows. Every failure, at once or after the dialog, is told the user.
+    void ChangeFormat(QWidget* pOwner);
 
     // The picture frozen (the video keeps its last frame) or live.
     bool IsFrozen() const { return m_bFrozen; }
@@ -75,6 +77,9 @@ public:
 
 signals:
     void FrozenChanged(bool bFrozen);
+    // The camera took a new format from its dialog; the picture runs at it unless a failure
+    // was told.
+    void FormatChanged();
     // The recording's file strPath is complete (bOk) or failed, for strError.
     void RecordingFinished(bool bOk, const QString& strPath, const QString& strError);
 
@@ -82,6 +87,7 @@ private:
     CStepResult RunPreview(QWidget* pHost, int nMode);
     void SetLive();
     void OnRecordingEnded(bool bOk, bool bTornDown);
+    void OnFormatRestarted(const CStepResult& result);
 
     CCaptureEngine& m_engine;
     bool m_bFrozen = false;

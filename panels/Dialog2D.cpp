@@ -68,6 +68,7 @@ void CDialog2D::SetEngine(CCaptureEngine* pEngine)
     if (!pEngine)
         return;
     connect(&pEngine->GetSession(), &CCaptureSession::FrozenChanged, this, &CDialog2D::ShowFreeze);
+    connect(&pEngine->GetSession(), &CCaptureSession::FormatChanged, this, &CDialog2D::UpdateStatusText);
     ShowFreeze(pEngine->GetSession().IsFrozen());
 }
 
@@ -216,10 +217,8 @@ void CDialog2D::OnFormat()
 {
     if (!m_pEngine)
         return;
-    const CStepResult result = m_pEngine->GetSession().ChangeFormat(parentWidget());
-    if (result.Failed())
-        ReportCaptureFailure(QStringLiteral("Format not changed"), result);
-    UpdateStatusText();
+    // The status follows once the picture runs at the chosen format (FormatChanged).
+    m_pEngine->GetSession().ChangeFormat(parentWidget());
 }
 
 void CDialog2D::OnCameraMenu()

@@ -148,8 +148,10 @@ CDialog3D::~CDialog3D() = default;
 void CDialog3D::SetEngine(CCaptureEngine* pEngine)
 {
     m_pEngine = pEngine;
-    if (pEngine)
-        connect(&pEngine->GetSession(), &CCaptureSession::RecordingFinished, this, &CDialog3D::OnRecordingFinished);
+    if (!pEngine)
+        return;
+    connect(&pEngine->GetSession(), &CCaptureSession::RecordingFinished, this, &CDialog3D::OnRecordingFinished);
+    connect(&pEngine->GetSession(), &CCaptureSession::FormatChanged, this, &CDialog3D::UpdateStatusText);
 }
 
 bool CDialog3D::OnInitDialog()
@@ -294,10 +296,8 @@ void CDialog3D::OnFormat()
 {
     if (!m_pEngine)
         return;
-    const CStepResult result = m_pEngine->GetSession().ChangeFormat(parentWidget());
-    if (result.Failed())
-        ReportCaptureFailure(QStringLiteral("Format not changed"), result);
-    UpdateStatusText();
+    // The status follows once the picture runs at the chosen format (FormatChanged).
+    m_pEngine->GetSession().ChangeFormat(parentWidget());
 }
 
 void CDialog3D::OnCameraMenu()

@@ -1,5 +1,6 @@
 #include "AppUtility.h"
 #include "ComponentsPlugin.h"
+#include "ProgramCameraDialogs.h"
 #include "ProgramResources.h"
 #include "SkinLibrary.h"
 #include "VirtualDeviceProvider.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
         return RUN_ALL_TESTS();
     QApplication application(argc, argv);
     RegisterProgramResources();
+    RegisterProgramCameraDialogs();
     gst_init(&argc, &argv);
     RegisterComponents();
     UseVirtualDevicesOnly();

@@ -5,7 +5,8 @@
 CCaptureDialog::CCaptureDialog(QWidget* pOwner, const QString& strTitle) : QDialog(pOwner)
 {
     setWindowTitle(strTitle);
-    setModal(true);
+    setWindowModality(Qt::WindowModal);
+    setAttribute(Qt::WA_DeleteOnClose);
     QFont large = font();
     large.setPointSize(std::max(large.pointSize(), MinimumPointSize));
     setFont(large);

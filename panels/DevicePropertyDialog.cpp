@@ -12,14 +12,16 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-CDevicePropertyDialog::CDevicePropertyDialog(ICameraControls& controls, const QString& strCameraName,
-                                             QWidget* pOwner)
-    : CCaptureDialog(pOwner, tr("Camera settings: %1").arg(strCameraName)), m_controls(controls)
+#include <utility>
+
+CDevicePropertyDialog::CDevicePropertyDialog(std::unique_ptr<ICameraControls> pControls,
+                                             const QString& strCameraName, QWidget* pOwner)
+    : CCaptureDialog(pOwner, tr("Camera settings: %1").arg(strCameraName)), m_pControls(std::move(pControls))
 {
     auto* pRows = new QWidget;
     auto* pGrid = new QGridLayout(pRows);
     int nRow = 0;
-    for (const CCameraControl& control : m_controls.List())
+    for (const CCameraControl& control : m_pControls->List())
     {
         const std::uint32_t nId = control.nId;
         QWidget* pWidget = nullptr;
@@ -93,14 +95,14 @@ QWidget* CDevicePropertyDialog::GetControlWidget(std::uint32_t nId) const
 
 void CDevicePropertyDialog::Change(std::uint32_t nId, int nValue)
 {
-    m_controls.Set(nId, nValue);
+    m_pControls->Set(nId, nValue);
     // The camera may round the value or switch related settings: show what it now has.
     Refresh();
 }
 
 void CDevicePropertyDialog::Refresh()
 {
-    for (const CCameraControl& control : m_controls.List())
+    for (const CCameraControl& control : m_pControls->List())
     {
         const auto found = m_widgets.find(control.nId);
         if (found == m_widgets.end())

@@ -5,7 +5,6 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
-#include <cstdlib>
 #include <utility>
 
 namespace
@@ -27,9 +26,7 @@ CFormatPropertyDialog::CFormatPropertyDialog(std::vector<CCaptureFormat> offered
     for (const CCaptureFormat& format : m_offered)
     {
         m_pList->addItem(tr("%1 × %2, %3").arg(format.nWidth).arg(format.nHeight).arg(RateText(format.nFrameTime)));
-        const bool bSameSize = format.nWidth == current.nWidth && format.nHeight == current.nHeight;
-        // Rates are compared loosely: 333333 and 333334 are both 30 frames per second.
-        if (nCurrentRow < 0 && bSameSize && std::abs(format.nFrameTime - current.nFrameTime) <= 1)
+        if (nCurrentRow < 0 && format.IsSameSizeAndRate(current))
             nCurrentRow = m_pList->count() - 1;
     }
     m_pList->setCurrentRow(nCurrentRow);
