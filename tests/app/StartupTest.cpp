@@ -3,15 +3,22 @@
 
 #include "AppSettings.h"
 #include "AppUtility.h"
+#include "FormatPropertyDialog.h"
 #include "MainWindowControls.h"
 #include "MainWindowFixture.h"
 #include "NoticeLabel.h"
 #include "UserNotice.h"
 #include "VirtualDevices.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
+
+#include <vector>
 
 namespace {
 
@@ -112,6 +119,42 @@ TEST_F(MainWindowTest, TheSettingsAreSavedWhenTheWindowCloses)
     ASSERT_EQ(saved.LoadSettings(), 1);
     EXPECT_EQ(saved.offsetX, 7);
     EXPECT_EQ(saved.m_n3DColor, 4);
+}
+
+// The camera dialogs open over the window do not hold it: it closes with them open, a format
+// accepted after it let its camera go changes nothing but says so, and they go with it.
+TEST_F(MainWindowTest, TheWindowClosesWithItsCameraDialogsOpen)
+{
+    Start();
+    ASSERT_TRUE(WaitForFrame());
+    for (const int nId : {1030, 1033})
+        m_pDlg->m_p2DPanel->GetDlgItemAs<QAbstractButton>(nId)->click();
+    std::vector<QPointer<QDialog>> dialogs;
+    QPointer<CFormatPropertyDialog> pFormat;
+    for (QWidget* pWidget : QApplication::topLevelWidgets()) {
+        auto* pDialog = qobject_cast<QDialog*>(pWidget);
+        if (pDialog && pDialog != m_pDlg.get() && pDialog->isVisible()) {
+            EXPECT_EQ(pDialog->parentWidget(), m_pDlg.get());
+            dialogs.emplace_back(pDialog);
+            if (auto* pFormatDialog = qobject_cast<CFormatPropertyDialog*>(pDialog))
+                pFormat = pFormatDialog;
+        }
+    }
+    ASSERT_EQ(dialogs.size(), 2u) << "both buttons returned with their dialog open";
+    ASSERT_TRUE(pFormat);
+
+    m_pDlg->close();
+    EXPECT_FALSE(m_pDlg->IsCreated());
+    EXPECT_EQ(m_pDlg->m_engine.GetGraph(), nullptr);
+    pFormat->GetList()->setCurrentRow(pFormat->GetList()->count() - 1);
+    pFormat->accept();
+    EXPECT_EQ(m_pDlg->m_engine.GetGraph(), nullptr) << "no picture was rebuilt";
+    EXPECT_TRUE(CUserNotice::Instance().GetLastText().startsWith(QStringLiteral("Format not changed")))
+        << CUserNotice::Instance().GetLastText().toStdString();
+
+    m_pDlg.reset();
+    for (const QPointer<QDialog>& pDialog : dialogs)
+        EXPECT_TRUE(pDialog.isNull());
 }
 
 // One typo must not cost the settings: the file is kept aside before a save could write the
