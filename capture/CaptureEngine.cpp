@@ -365,8 +365,7 @@ int CCaptureEngine::ShowDevicePropertyPages(QWidget* pOwner)
     return CaptureOk;
 }
 
-// The dialog outlives neither the engine (its callback goes with m_notifier) nor the camera:
-// a format chosen for a camera that has been closed or switched meanwhile is not applied.
+// The dialog's answer reaches the engine only while the engine lives: it goes with m_notifier.
 int CCaptureEngine::OfferFormats(QWidget* pOwner, std::function<void(const CCaptureFormat&)> onChosen)
 {
     if (!m_pVideoMoniker || !m_pCaptureFormat)
@@ -398,13 +397,15 @@ int CCaptureEngine::ReconfigureFormat(QWidget* pOwner, std::function<void(const 
 {
     if (!m_pGraph)
         return CaptureNoObject;
+    // The user may take a while: the camera may have been closed or changed meanwhile, and
+    // its format is not one for another camera.
     auto onChosen = [this, strCamera = m_strCurrentDisplayName,
                      onRestarted = std::move(onRestarted)](const CCaptureFormat& chosen) {
         CStepResult result;
         if (!m_pGraph || !m_pVideoMoniker || m_strCurrentDisplayName != strCamera)
         {
             result = {ECaptureStep::ChangeFormat, CaptureNoObject,
-                      QStringLiteral("the camera was closed while its formats were shown")};
+                      QStringLiteral("the camera was closed or changed while its formats were shown")};
         }
         else
         {

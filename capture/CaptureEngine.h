@@ -95,7 +95,9 @@ public:
     // Lets the user choose a format while the picture runs on. Only when the user accepts a
     // format other than the current one are the preview stopped, the format set and the
     // preview rebuilt, placed in the same host (keeping the mode) and run; onRestarted then
-    // gets the first step that failed, or none. Cancel changes nothing and calls nothing.
+    // gets the first step that failed, or none. A format accepted after the camera was closed
+    // or changed is not applied: onRestarted gets ECaptureStep::ChangeFormat. Cancel changes
+    // nothing and calls nothing.
     // CaptureNoObject without a pipeline, CaptureNoControls without a camera or formats,
     // else CaptureOk.
     int ReconfigureFormat(QWidget* pOwner, std::function<void(const CStepResult&)> onRestarted = {});
