@@ -13,6 +13,7 @@
 #include "MainWindowLink.h"
 #include "MediaLibrary.h"
 #include "OrvantaDlg.h"
+#include "ProgramResources.h"
 #include "SkinLibrary.h"
 #include "VirtualDevices.h"
 
@@ -229,6 +230,7 @@ int main(int argc, char** argv)
 {
     gst_init(&argc, &argv);
     QApplication application(argc, argv);
+    RegisterProgramResources();
     benchmark::Initialize(&argc, argv);
     RegisterComponents();
     RegisterVirtualDevices();
