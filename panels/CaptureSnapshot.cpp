@@ -16,6 +16,8 @@ void CaptureSnapshot(CCaptureEngine& engine, CCaptureName& captureName)
         return;
     const std::string strFolder = g_pSettings->folder;
     const std::string strPath = strFolder + "/" + captureName.MakeCaptureName() + ".jpg";
+    // Loaded while the file is being written: the first shutter then starts at once too.
+    PrepareShutterSound();
     engine.SaveSnapshotLater(QString::fromStdString(strPath), [strFolder](bool bSaved, const CSaveError& error) {
         if (!bSaved) {
             ReportFailure(lcCapture(), QStringLiteral("Snapshot not saved in %1: %2")
