@@ -1,7 +1,9 @@
 #include "AppUtility.h"
 #include "ComponentsPlugin.h"
 #include "ProgramResources.h"
+#include "ShutterSound.h"
 #include "SkinLibrary.h"
+#include "SnapshotWriter.h"
 #include "VirtualDeviceProvider.h"
 #include "VirtualDevices.h"
 
@@ -44,5 +46,8 @@ int main(int argc, char** argv)
     SkinLoadFile(CAppUtility().GetAppFolder() + "/Kestrin.smf");
     const int nResult = RUN_ALL_TESTS();
     SkinShutdown();
+    // As the program ends: no sound is still starting, no snapshot still being written.
+    StopShutterSounds();
+    CSnapshotWriter::FinishAll();
     return nResult;
 }
