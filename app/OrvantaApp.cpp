@@ -9,6 +9,7 @@
 #include "ProgramResources.h"
 #include "ShutterSound.h"
 #include "SkinLibrary.h"
+#include "SnapshotWriter.h"
 #include "TerminationSignals.h"
 #include "VirtualDevices.h"
 
@@ -87,6 +88,8 @@ int COrvantaApp::ExitInstance()
     SkinShutdown();
     // GStreamer ends only once every pipeline has stopped.
     StopShutterSounds();
+    // Snapshots still being written are finished: they hold GStreamer's frames.
+    CSnapshotWriter::FinishAll();
     gst_deinit();
     return 0;
 }

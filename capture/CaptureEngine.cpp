@@ -48,8 +48,6 @@ constexpr double ZoomNone = 1.0;
 constexpr double ZoomContrast = 1.1;
 constexpr int ThresholdModeLast = 2;
 
-constexpr int SnapshotDpi = 300;
-constexpr SaveFlags SnapshotFlags = 0x020000F0;    // JPEG, quality value 240
 
 constexpr const char* RecordExtension = ".wmv";
 // How long the end of a recording may take to reach the file before it is closed anyway: the
@@ -1042,36 +1040,23 @@ int CCaptureEngine::GetFrameFormat(int& nWidth, int& nHeight, BitmapInfoHeader& 
 
 int CCaptureEngine::GrabFrame(CDibImage* pImage) const
 {
-    if (!pImage)
+    if (!pImage || !m_pGrabber)
         return 0;
-    const CFrameBlock block = CopyCurrentFrame();
-    if (!block)
-        return 0;
-    int nWidth = 0;
-    int nHeight = 0;
-    BitmapInfoHeader header;
-    if (GetFrameFormat(nWidth, nHeight, header) != CaptureOk || nWidth <= 0 || nHeight <= 0)
-        return 0;
-    if (!pImage->Create(nWidth, nHeight, header.biBitCount, SnapshotDpi))
-        return 0;
-    const long nImageBytes = static_cast<long>(nHeight) * pImage->GetStride();
-    std::memcpy(pImage->GetBits(), block.pBytes.get(), static_cast<size_t>(std::min(nImageBytes, block.nSize)));
-    // The block is in DIB order, bottom row first; the file wants the top row first.
-    pImage->FlipVertical();
-    return 1;
+    return CFrameGrabber::CopyPicture(m_pGrabber->GetStore()->Newest().get(), *pImage, CSnapshotWriter::kDpi) ? 1 : 0;
 }
 
 int CCaptureEngine::SaveSnapshot(const QString& strPath, CSaveError* pError) const
 {
-    CDibImage image;
-    if (!GrabFrame(&image))
-    {
-        if (pError)
-            *pError = {ENODATA, "no picture has come from the camera yet"};
-        return 0;
-    }
-    const int nSaved = image.Save(QFile::encodeName(strPath).toStdString(), SnapshotFlags);
+    CSaveError error;
+    const CGstSamplePtr pFrame = m_pGrabber ? m_pGrabber->GetStore()->Newest() : CGstSamplePtr();
+    const int nSaved = CSnapshotWriter::Save(pFrame.get(), QFile::encodeName(strPath).toStdString(), error);
     if (!nSaved && pError)
-        *pError = image.GetLastSaveError();
+        *pError = error;
     return nSaved;
+}
+
+void CCaptureEngine::SaveSnapshotLater(const QString& strPath, CSnapshotWriter::Saved onSaved)
+{
+    m_snapshotWriter.Write(m_pGrabber ? m_pGrabber->GetStore()->Newest() : CGstSamplePtr(),
+                           QFile::encodeName(strPath).toStdString(), std::move(onSaved));
 }

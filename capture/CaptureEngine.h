@@ -8,6 +8,7 @@
 #include "GstOwners.h"
 #include "IStereoDeviceLocator.h"
 #include "IZoomInOut.h"
+#include "SnapshotWriter.h"
 #include "ThresholdControl.h"
 #include "VideoWindow.h"
 
@@ -159,6 +160,11 @@ public:
     // Saves the newest frame as a 300 dpi JPEG. 1 when the file was written; 0 when not (no
     // frame yet, or the file could not be written), with the reason in pError when given.
     int SaveSnapshot(const QString& strPath, CSaveError* pError = nullptr) const;
+    // The same without waiting: takes the newest frame now and has it saved on a worker
+    // thread, after the snapshots asked for before. onSaved(bSaved, error) runs on the UI
+    // thread once the file is written or not; a file still being written when the engine goes
+    // is finished, unreported.
+    void SaveSnapshotLater(const QString& strPath, CSnapshotWriter::Saved onSaved);
 
     // Recording
 
@@ -278,4 +284,5 @@ private:
     std::function<void()> m_onWriterFailed;
     QTimer m_finishTimer;                               // forces the file closed when its end is late
     std::unique_ptr<CCaptureSession> m_pSession;
+    CSnapshotWriter m_snapshotWriter;
 };

@@ -1,5 +1,6 @@
 #include "FrameGrabber.h"
 
+#include "DibImage.h"
 #include "GLibOwners.h"
 
 #include <gst/app/gstappsink.h>
@@ -108,6 +109,30 @@ long CFrameGrabber::GetCurrentBuffer(unsigned char* pBlock, long nSize) const
     }
     gst_video_frame_unmap(&frame);
     return nWritten;
+}
+
+bool CFrameGrabber::CopyPicture(GstSample* pSample, CDibImage& image, int nDpi)
+{
+    GstVideoInfo info;
+    if (!pSample || !VideoInfoOf(gst_sample_get_caps(pSample), info))
+        return false;
+    GstVideoFrame frame;
+    if (!gst_video_frame_map(&frame, &info, gst_sample_get_buffer(pSample), GST_MAP_READ))
+        return false;
+    const int nWidth = GST_VIDEO_FRAME_WIDTH(&frame);
+    const int nHeight = GST_VIDEO_FRAME_HEIGHT(&frame);
+    const bool bCreated = image.Create(nWidth, nHeight, 24, nDpi);
+    if (bCreated)
+    {
+        const auto* pSource = static_cast<const unsigned char*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0));
+        const int nSourceStride = GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0);
+        const size_t nRowBytes = 3U * static_cast<size_t>(nWidth);
+        // Both run top-down: row for row, without the DIB block's turn; Create zeroed the padding.
+        for (int nRow = 0; nRow < nHeight; ++nRow)
+            std::memcpy(image.GetRow(nRow), pSource + static_cast<long>(nRow) * nSourceStride, nRowBytes);
+    }
+    gst_video_frame_unmap(&frame);
+    return bCreated;
 }
 
 bool CFrameGrabber::GetConnectedFormat(int& nWidth, int& nHeight, BitmapInfoHeader& header) const

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+class CDibImage;
+
 // The "Sample Grabber" of the preview: an appsink that accepts BGR frames and keeps the
 // newest one, readable at any time (also while the pipeline is paused), and that asks for a
 // paint when a frame arrives. It is the one place that knows the row order of the frames:
@@ -31,6 +33,10 @@ public:
     // Copies the newest frame into pBlock as a DIB block (24-bit BGR, rows padded to 4
     // bytes, bottom row first), never more than nSize bytes. Returns the bytes written.
     long GetCurrentBuffer(unsigned char* pBlock, long nSize) const;
+
+    // Makes pImage the picture of pSample (a BGR frame, as this grabber keeps them) at nDpi,
+    // top row first. False, pImage untouched, without a sample or when it is not BGR.
+    static bool CopyPicture(GstSample* pSample, CDibImage& image, int nDpi);
 
     // Width, height and DIB header of the frames the grabber is connected for. False before
     // the chain has agreed on a format.

@@ -55,6 +55,9 @@ CMediaLibrary::CMediaLibrary(QListWidget* pFileList, QLineEdit* pFolderEdit, QWi
 
     connect(&m_worker, &CThumbnailWorker::ThumbnailDrawn, this, &CMediaLibrary::OnThumbnailDrawn,
             Qt::QueuedConnection);
+    m_addItems.setSingleShot(true);
+    m_addItems.setInterval(0);
+    connect(&m_addItems, &QTimer::timeout, this, &CMediaLibrary::AddItems);
     m_viewChanged.setSingleShot(true);
     m_viewChanged.setInterval(0);
     connect(&m_viewChanged, &QTimer::timeout, this, &CMediaLibrary::RequestThumbnails);
@@ -92,24 +95,32 @@ void CMediaLibrary::ListCaptureFolder(const std::string& folder)
     m_thumbnailStates.assign(m_diskNames.size(), kNotDrawn);
     m_nWantedFirst = m_nWantedEnd = 0;
     m_nPending = 0;
-    FillList();
-    RequestThumbnails();
+    m_addItems.stop();
+    m_nFilled = 0;
+    if (m_fileList)
+        m_fileList->clear();
+    AddItems();
 }
 
-void CMediaLibrary::FillList()
+void CMediaLibrary::AddItems()
 {
-    if (!m_fileList)
+    if (!m_fileList) {
+        m_nFilled = m_diskNames.size();
         return;
-    m_fileList->clear();
-    for (size_t i = 0; i < m_diskNames.size(); ++i) {
-        const QString name = QFile::decodeName(m_diskNames[i].c_str());
+    }
+    const size_t nEnd = std::min(m_diskNames.size(), m_nFilled + kItemsPerTurn);
+    for (; m_nFilled < nEnd; ++m_nFilled) {
+        const QString name = QFile::decodeName(m_diskNames[m_nFilled].c_str());
         auto* pItem = new QListWidgetItem(m_blankIcon, QString());
-        pItem->setData(Qt::UserRole, static_cast<int>(i));
+        pItem->setData(Qt::UserRole, static_cast<int>(m_nFilled));
         // The thumbnail has no caption; the name is there for the pointer and for screen readers.
         pItem->setToolTip(name);
         pItem->setData(Qt::AccessibleTextRole, name);
         m_fileList->addItem(pItem);
     }
+    if (IsFilling())
+        m_addItems.start();
+    RequestThumbnails();
 }
 
 std::pair<int, int> CMediaLibrary::VisibleItems() const
@@ -137,7 +148,8 @@ std::pair<int, int> CMediaLibrary::VisibleItems() const
 
 void CMediaLibrary::RequestThumbnails()
 {
-    const int nCount = static_cast<int>(m_thumbnailStates.size());
+    // Only items already in the list: a thumbnail must have an item to go to.
+    const int nCount = static_cast<int>(m_nFilled);
     const auto [nVisibleFirst, nVisibleEnd] = VisibleItems();
     // The wanted range: the items in view and as many around them as may be held.
     const int nSpare = std::max(0, kMaxHeldThumbnails - (nVisibleEnd - nVisibleFirst));

@@ -24,8 +24,10 @@ class QWidget;
 // (control 1009) and the folder box (control 1056) that the main window hands it, on the
 // UI thread; either may go first.
 //
-// A listing shows an item for every file at once, with the placeholder picture, and has a
-// worker thread draw the thumbnails of the items in view first, then of those around them;
+// A listing adds an item for every file, with the placeholder picture, kItemsPerTurn items a
+// turn of the event loop (the first ones at once), so that a large folder never holds the UI
+// thread up; a newer listing drops the rest of an older one. A worker thread draws the
+// thumbnails of the items in view first, then of those around them;
 // each comes back as a queued signal and fills its item in. At most kMaxHeldThumbnails are
 // held: items scrolled far away give theirs up and have them drawn again when they come
 // near. List item i and name i always describe the same file; item i carries i as its
@@ -38,6 +40,8 @@ public:
     // Enough for a list filling a large screen (24 × 19 items at 1920 × 1080) and the
     // pages around it, at about 15 kB a thumbnail.
     static constexpr int kMaxHeldThumbnails = 1000;
+    // Items added to the list in one turn of the event loop.
+    static constexpr int kItemsPerTurn = 50;
 
     // Sets the list up for thumbnails: icon size 70 × 52, a 78 × 57 grid. pShell gives the
     // desktop services (open, properties, trash questions, folder picker); null for the
@@ -71,8 +75,11 @@ public:
 
     // Lower-cased names of the listed files, without folder.
     const std::vector<std::string>& GetFileNames() const { return m_fileNames; }
-    // True while thumbnails of the items in and around the view are still to come.
-    bool IsWorkerRunning() const { return m_nPending > 0; }
+    // True while items of the listing are still to be added.
+    bool IsFilling() const { return m_nFilled < m_diskNames.size(); }
+    // True while items are still to be added or thumbnails of the items in and around the
+    // view are still to come.
+    bool IsWorkerRunning() const { return m_nPending > 0 || IsFilling(); }
 
 protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
@@ -80,7 +87,9 @@ protected:
 private:
     enum EThumbnailState : unsigned char { kNotDrawn, kRequested, kHeld };
 
-    void FillList();
+    // Adds the next kItemsPerTurn items, has their thumbnails drawn, and the rest added on
+    // the next turn.
+    void AddItems();
     // The items in view, [first, end); empty before the list has a size.
     std::pair<int, int> VisibleItems() const;
     // Gives up the thumbnails of items that left the range around the view and asks the
@@ -111,6 +120,8 @@ private:
     std::vector<std::string> m_diskNames;   // as the file system spells them: paths use these
     std::string m_videoPicture;             // drawn for every video
     quint64 m_nListing = 0;                 // tells the worker's results of older listings apart
+    size_t m_nFilled = 0;                   // names that have their item in the list
+    QTimer m_addItems;                      // adds the next items on the next turn
     std::vector<EThumbnailState> m_thumbnailStates;
     int m_nWantedFirst = 0;                 // the items whose thumbnails are wanted, around the view
     int m_nWantedEnd = 0;

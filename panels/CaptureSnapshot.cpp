@@ -4,27 +4,28 @@
 #include "CaptureEngine.h"
 #include "CaptureName.h"
 #include "CaptureNotice.h"
-#include "ImageFileHandler.h"
 #include "MainWindowLink.h"
 #include "ShutterSound.h"
 #include "UserNotice.h"
 
 #include <string>
 
-bool CaptureSnapshot(CCaptureEngine& engine, CCaptureName& captureName)
+void CaptureSnapshot(CCaptureEngine& engine, CCaptureName& captureName)
 {
     if (!g_pSettings)
-        return false;
+        return;
     const std::string strFolder = g_pSettings->folder;
     const std::string strPath = strFolder + "/" + captureName.MakeCaptureName() + ".jpg";
-    CSaveError error;
-    if (!engine.SaveSnapshot(QString::fromStdString(strPath), &error)) {
-        ReportFailure(lcCapture(), QStringLiteral("Snapshot not saved in %1: %2")
-                                       .arg(QString::fromStdString(strFolder), QString::fromStdString(error.strText)));
-        return false;
-    }
-    if (CMainWindowLink* pMain = GetMainWindow())
-        pMain->ListCaptureFolder(strFolder);
-    PlayShutterSound();
-    return true;
+    // Loaded while the file is being written: the first shutter then starts at once too.
+    PrepareShutterSound();
+    engine.SaveSnapshotLater(QString::fromStdString(strPath), [strFolder](bool bSaved, const CSaveError& error) {
+        if (!bSaved) {
+            ReportFailure(lcCapture(), QStringLiteral("Snapshot not saved in %1: %2")
+                                           .arg(QString::fromStdString(strFolder), QString::fromStdString(error.strText)));
+            return;
+        }
+        if (CMainWindowLink* pMain = GetMainWindow())
+            pMain->ListCaptureFolder(strFolder);
+        PlayShutterSound();
+    });
 }

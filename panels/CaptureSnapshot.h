@@ -3,9 +3,9 @@
 class CCaptureEngine;
 class CCaptureName;
 
-// A snapshot from a control surface: the newest frame saved as the JPEG "<name>.jpg" in the
-// capture folder, with the next name of the surface's own names, then the media library
-// listed again and the shutter sound started. A snapshot that was not written plays no
-// sound and leaves the list alone; the user is told the folder and the reason. True when
-// the file was written; false also without settings.
-bool CaptureSnapshot(CCaptureEngine& engine, CCaptureName& captureName);
+// A snapshot from a control surface: the newest frame taken now and saved on a worker thread
+// as the JPEG "<name>.jpg" in the capture folder, with the next name of the surface's own
+// names. Returns at once. Once the file is written, the media library is listed again and the
+// shutter sound starts; a snapshot that was not written plays no sound and leaves the list
+// alone, and the user is told the folder and the reason. Nothing happens without settings.
+void CaptureSnapshot(CCaptureEngine& engine, CCaptureName& captureName);

@@ -1,8 +1,10 @@
 #include "ShutterSound.h"
 
 #include "AppUtility.h"
+#include "GstOwners.h"
 
 #include <QApplication>
+#include <QThreadPool>
 
 #include <gst/gst.h>
 
@@ -17,6 +19,9 @@ namespace {
 constexpr guint kPlayLimitMilliseconds = 1000;
 
 std::atomic<int> g_nSoundsStarted{0};
+std::atomic<bool> g_bPrepared{false};
+
+constexpr const char* kSoundElements[] = {"filesrc", "wavparse", "audioconvert", "autoaudiosink"};
 
 // One click on its way: the pipeline plays while the event loop goes on; its bus watch and a
 // time limit end it, whichever comes first.
@@ -34,9 +39,16 @@ std::set<CPlayback*>& Playing()
     return playing;
 }
 
+// Set, under the pipeline's state lock, once its click has ended: a start still on its way
+// then leaves it alone.
+constexpr const char* kEndedKey = "talwick-shutter-ended";
+
 void EndPlayback(CPlayback* pPlayback, bool bPlayed)
 {
     Playing().erase(pPlayback);
+    GST_STATE_LOCK(pPlayback->pPipeline);
+    g_object_set_data(G_OBJECT(pPlayback->pPipeline), kEndedKey, GINT_TO_POINTER(1));
+    GST_STATE_UNLOCK(pPlayback->pPipeline);
     if (pPlayback->nTimeLimit)
         g_source_remove(pPlayback->nTimeLimit);
     if (pPlayback->nBusWatch)
@@ -67,6 +79,17 @@ gboolean OnTimeLimit(gpointer pData)
     return G_SOURCE_REMOVE;
 }
 
+// On a GStreamer thread: opening the sound device may take long (the audio sink tries the
+// outputs in turn), and the UI thread never waits for it.
+void StartPlaying(GstElement* pPipeline, gpointer)
+{
+    GST_STATE_LOCK(pPipeline);
+    // A failure posts its error on the bus, which ends the click with the beep.
+    if (!g_object_get_data(G_OBJECT(pPipeline), kEndedKey))
+        gst_element_set_state(pPipeline, GST_STATE_PLAYING);
+    GST_STATE_UNLOCK(pPipeline);
+}
+
 GstElement* MakeElement(GstElement* pPipeline, const char* pszFactory)
 {
     GstElement* pElement = gst_element_factory_make(pszFactory, nullptr);
@@ -75,14 +98,15 @@ GstElement* MakeElement(GstElement* pPipeline, const char* pszFactory)
     return pElement;
 }
 
-// True when the file started to play; its end is handled by the event loop.
+// True when the file is on its way to play; its start and its end are handled without the
+// UI thread waiting.
 bool StartWave(const std::string& strPath)
 {
     GstElement* pPipeline = gst_pipeline_new("shutter-sound");
-    GstElement* pSource = MakeElement(pPipeline, "filesrc");
-    GstElement* pParse = MakeElement(pPipeline, "wavparse");
-    GstElement* pConvert = MakeElement(pPipeline, "audioconvert");
-    GstElement* pSink = MakeElement(pPipeline, "autoaudiosink");
+    GstElement* pSource = MakeElement(pPipeline, kSoundElements[0]);
+    GstElement* pParse = MakeElement(pPipeline, kSoundElements[1]);
+    GstElement* pConvert = MakeElement(pPipeline, kSoundElements[2]);
+    GstElement* pSink = MakeElement(pPipeline, kSoundElements[3]);
     if (!pSource || !pParse || !pConvert || !pSink || !gst_element_link_many(pSource, pParse, pConvert, pSink, nullptr)) {
         gst_object_unref(pPipeline);
         return false;
@@ -95,10 +119,7 @@ bool StartWave(const std::string& strPath)
     pPlayback->nBusWatch = gst_bus_add_watch(pBus, OnBusMessage, pPlayback);
     gst_object_unref(pBus);
     pPlayback->nTimeLimit = g_timeout_add(kPlayLimitMilliseconds, OnTimeLimit, pPlayback);
-    if (gst_element_set_state(pPipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
-        EndPlayback(pPlayback, true);
-        return false;
-    }
+    gst_element_call_async(pPipeline, StartPlaying, nullptr, nullptr);
     return true;
 }
 
@@ -111,6 +132,20 @@ void PlayShutterSound()
     std::error_code error;
     if (!std::filesystem::is_regular_file(strPath, error) || !StartWave(strPath))
         QApplication::beep();
+}
+
+void PrepareShutterSound()
+{
+    if (g_bPrepared.exchange(true))
+        return;
+    QThreadPool::globalInstance()->start([] {
+        for (const char* pszFactory : kSoundElements) {
+            const CGstObjectPtr<GstElementFactory> pFactory(gst_element_factory_find(pszFactory));
+            // Loading the plug-in is all that is wanted; a missing one shows when the sound plays.
+            if (pFactory)
+                CGstObjectPtr<GstPluginFeature>(gst_plugin_feature_load(GST_PLUGIN_FEATURE(pFactory.get())));
+        }
+    });
 }
 
 void StopShutterSounds()

@@ -170,9 +170,13 @@ void BM_ListCaptureFolder(benchmark::State& state)
 
         clock.start();
         library.ListCaptureFolder(folder);
-        const qint64 itemsNs = pList->count() == kSnapshots ? clock.nsecsElapsed() : -1;
-        while (library.IsWorkerRunning())
+        // The items come a turn at a time: they are all there once the library stops filling.
+        qint64 itemsNs = -1;
+        while (library.IsWorkerRunning()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+            if (itemsNs < 0 && !library.IsFilling() && pList->count() == kSnapshots)
+                itemsNs = clock.nsecsElapsed();
+        }
         // The final repaint of the list.
         QCoreApplication::processEvents();
         const qint64 drawnNs = clock.nsecsElapsed();

@@ -2,7 +2,8 @@
 // loop, seen by a 1 ms timer) during what users do with the camera: a snapshot at 1080p, the
 // stop of a recording until its file is done, a switch from 2D to 3D mode and back, and the
 // listing of 500 snapshots. The goal is one frame of the screen, 16 ms. The real main window
-// runs over the virtual document and stereo cameras.
+// runs over the virtual document and stereo cameras; each run starts once the window has
+// settled, so that no start-up work is counted against the first action.
 
 #include "AppSettings.h"
 #include "AppUtility.h"
@@ -13,6 +14,7 @@
 #include "MainWindowLink.h"
 #include "MediaLibrary.h"
 #include "OrvantaDlg.h"
+#include "ProgramResources.h"
 #include "SkinLibrary.h"
 #include "VirtualDevices.h"
 
@@ -114,6 +116,7 @@ public:
         engine.PlaceVideoWindow(m_pDlg->m_picture, 0);
         engine.Run();
         WaitFor([&] { return static_cast<bool>(engine.CopyCurrentFrame()); });
+        Settle();
     }
     ~CMainWindowRun()
     {
@@ -123,6 +126,24 @@ public:
         QDir::setCurrent(QDir::tempPath());
     }
     COrvantaDlg& Dlg() { return *m_pDlg; }
+    // Lets what the window starts in the background (the web views' engine) finish starting:
+    // until the event loop turned for a whole second without a gap over 50 ms, 30 s at most.
+    static void Settle()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        qint64 nLastTickMs = 0;
+        qint64 nQuietSinceMs = 0;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            const qint64 nNow = clock.elapsed();
+            if (nNow - nLastTickMs > 50)
+                nQuietSinceMs = nNow;
+            nLastTickMs = nNow;
+        });
+        ticker.start(1);
+        WaitFor([&] { return clock.elapsed() - nQuietSinceMs > 1000; }, 30000);
+    }
     QStringList Files() const { return QDir(m_folder).entryList(QDir::Files); }
     const QString& Folder() const { return m_folder; }
 
@@ -229,6 +250,7 @@ int main(int argc, char** argv)
 {
     gst_init(&argc, &argv);
     QApplication application(argc, argv);
+    RegisterProgramResources();
     benchmark::Initialize(&argc, argv);
     RegisterComponents();
     RegisterVirtualDevices();

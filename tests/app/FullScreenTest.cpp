@@ -388,6 +388,7 @@ TEST_F(FullScreenTest, SnapshotNamesStartAtOneOnEachEntry)
         ASSERT_NO_FATAL_FAILURE(Enter());
         for (int i = 0; i < endings.size(); ++i)
             Click(Bar(), CDialogFullContral::IDC_CAPTURE);
+        ASSERT_TRUE(WaitFor([&] { return Files("*.jpg").size() == endings.size(); }, 20000));
         QStringList files = Files("*.jpg");
         ASSERT_EQ(files.size(), endings.size()) << files.join(' ').toStdString();
         for (int i = 0; i < endings.size(); ++i) {

@@ -8,6 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <iterator>
+#include <memory>
+#include <vector>
 #include <cstdlib>
 #include <cstring>
 
@@ -173,4 +177,72 @@ TEST(Snapshot, GrabFrameTurnsTheBottomUpBlockTopRowFirst)
     const QImage shownTop = fixture.Shown().copy(0, 0, 640, 1);
     QImage imageTop(image.GetRow(0), 640, 1, 1920, QImage::Format_BGR888);
     EXPECT_LT(MeanDifference(imageTop, shownTop), 1.0);
+}
+
+// Snapshots asked for one after another are written and reported in that order, each with
+// its own outcome; the reports come through the event loop, never from inside the call.
+TEST(Snapshot, LaterSnapshotsAreWrittenAndReportedInTheOrderAskedFor)
+{
+    CPreviewFixture fixture;
+    ASSERT_TRUE(fixture.Start());
+    ASSERT_EQ(fixture.m_engine.Pause(), CaptureOk);
+    ProcessEventsFor(100);
+    const QImage shown = fixture.Shown();
+    const struct
+    {
+        std::string path;
+        bool bSaved;
+        int nCode;
+    } cases[] = {
+        {TemporaryPath("later-1.jpg"), true, 0},
+        {TemporaryPath("missing") + "/later-2.jpg", false, ENOENT},
+        {TemporaryPath("later-3.jpg"), true, 0},
+        {TemporaryPath("later-4.jpg"), true, 0},
+    };
+    struct CReport
+    {
+        size_t nCase;
+        bool bSaved;
+        CSaveError error;
+    };
+    std::vector<CReport> reports;
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        fixture.m_engine.SaveSnapshotLater(QString::fromStdString(cases[i].path),
+                                           [&reports, i](bool bSaved, const CSaveError& error) {
+                                               reports.push_back({i, bSaved, error});
+                                           });
+    }
+    EXPECT_TRUE(reports.empty());
+    ASSERT_TRUE(WaitFor([&] { return reports.size() == std::size(cases); }, 20000));
+
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        SCOPED_TRACE(cases[i].path);
+        EXPECT_EQ(reports[i].nCase, i);
+        EXPECT_EQ(reports[i].bSaved, cases[i].bSaved);
+        EXPECT_EQ(reports[i].error.nCode, cases[i].nCode);
+        EXPECT_EQ(QFile::exists(QString::fromStdString(cases[i].path)), cases[i].bSaved);
+        if (cases[i].bSaved)
+            EXPECT_LT(MeanDifference(ReadJpeg(cases[i].path), shown), 3.0);
+        else
+            EXPECT_FALSE(reports[i].error.strText.empty());
+    }
+}
+
+// A window closed while its snapshot is being written: the file is still finished whole,
+// and its report goes nowhere.
+TEST(Snapshot, ASnapshotAskedForBeforeTheEngineWentIsStillWritten)
+{
+    auto pFixture = std::make_unique<CPreviewFixture>();
+    ASSERT_TRUE(pFixture->Start());
+    const std::string path = TemporaryPath("outlives-the-engine.jpg");
+    bool bReported = false;
+    pFixture->m_engine.SaveSnapshotLater(QString::fromStdString(path),
+                                         [&bReported](bool, const CSaveError&) { bReported = true; });
+    pFixture.reset();
+    CSnapshotWriter::FinishAll();
+    ProcessEventsFor(100);
+    EXPECT_FALSE(bReported);
+    EXPECT_EQ(ReadJpeg(path).size(), QSize(640, 480));
 }

@@ -74,14 +74,14 @@ protected:
     }
 };
 
-TEST_F(LargeFolderTest, ItemsComeAtOnceAndThumbnailsStayWithinTheBound)
+TEST_F(LargeFolderTest, ItemsComeInTurnsAndThumbnailsStayWithinTheBound)
 {
     m_library->ListCaptureFolder(Folder());
-    // Nothing handled yet: every name is there before any thumbnail.
-    ASSERT_EQ(m_pList->count(), kFiles);
-    ExpectListMatchesNames();
+    // Nothing handled yet: the first items are there, the rest follow turn by turn.
+    ASSERT_EQ(m_pList->count(), CMediaLibrary::kItemsPerTurn);
 
     WaitForVisibleThumbnails();
+    ExpectListMatchesNames();
     ASSERT_FALSE(VisibleRows().empty());
     EXPECT_EQ(VisibleRows().front(), 0);
     EXPECT_EQ(CountDrawn(), CMediaLibrary::kMaxHeldThumbnails);

@@ -5,9 +5,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QImage>
+#include <QTimer>
 
 #include <chrono>
+#include <set>
 #include <thread>
 
 namespace {
@@ -136,7 +140,7 @@ TEST_F(LibraryTest, AListingRightAfterAnotherShowsTheSecondFolderWhole)
     // handed over during the second one. A slow worker leaves fewer; none can fail the test.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     m_library->ListCaptureFolder(second.toStdString());
-    ASSERT_EQ(m_pList->count(), kFiles / 2) << "the items are there at once";
+    ASSERT_EQ(m_pList->count(), CMediaLibrary::kItemsPerTurn) << "the first items are there at once";
     WaitForWorker();
 
     EXPECT_EQ(g_pSettings->folder, second.toStdString());
@@ -178,9 +182,63 @@ TEST_F(LibraryTest, DestroyingTheLibraryDropsTheThumbnailsStillToCome)
             nDrawn += ThumbnailOf(row) != BlankThumbnail();
         return nDrawn;
     };
-    // Thumbnails the worker finishes now go nowhere: the items keep their placeholder.
+    // Thumbnails the worker finishes now go nowhere: the items keep their placeholder; the
+    // items still to be added are never added.
     for (int n = 0; n < 100; ++n)
         QCoreApplication::processEvents();
-    EXPECT_EQ(m_pList->count(), kFiles);
+    EXPECT_EQ(m_pList->count(), CMediaLibrary::kItemsPerTurn);
     EXPECT_EQ(countDrawn(), 0);
+}
+
+// A listing adds its items a turn of the event loop at a time: a zero timer, which runs once
+// a turn, sees the list at every step, and the list ends with every name in order.
+TEST_F(LibraryTest, ALargeListingArrivesInTurnsWithTheUiThreadFreeBetween)
+{
+    constexpr int kFiles = 3 * CMediaLibrary::kItemsPerTurn + 25;
+    for (int i = 0; i < kFiles; ++i)
+        WriteFile(QString("shot%1.jpg").arg(i, 3, 10, QChar('0')));
+    std::set<int> seenCounts;
+    QTimer everyTurn;
+    QObject::connect(&everyTurn, &QTimer::timeout, [&] { seenCounts.insert(m_pList->count()); });
+    everyTurn.start(0);
+
+    m_library->ListCaptureFolder(Folder());
+    EXPECT_EQ(m_pList->count(), CMediaLibrary::kItemsPerTurn);
+    EXPECT_TRUE(m_library->IsFilling());
+    WaitForWorker();
+    everyTurn.stop();
+
+    const std::set<int> steps = {CMediaLibrary::kItemsPerTurn, 2 * CMediaLibrary::kItemsPerTurn,
+                                 3 * CMediaLibrary::kItemsPerTurn, kFiles};
+    EXPECT_EQ(seenCounts, steps);
+    EXPECT_FALSE(m_library->IsFilling());
+    ASSERT_EQ(m_library->GetFileNames().size(), static_cast<size_t>(kFiles));
+    ExpectListMatchesNames();
+}
+
+// A listing started while an older one is still adding items drops the rest of the older one.
+TEST_F(LibraryTest, ANewerListingStartedMidwayShowsOnlyTheNewerNames)
+{
+    for (int i = 0; i < 4 * CMediaLibrary::kItemsPerTurn; ++i)
+        WriteFile(QString("old%1.jpg").arg(i, 3, 10, QChar('0')));
+    const QString second = m_root.path() + "/second";
+    ASSERT_TRUE(QDir().mkpath(second));
+    constexpr int kNewer = CMediaLibrary::kItemsPerTurn + 20;
+    for (int i = 0; i < kNewer; ++i) {
+        QFile file(second + QString("/new%1.jpg").arg(i, 3, 10, QChar('0')));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+
+    m_library->ListCaptureFolder(Folder());
+    const QDeadlineTimer deadline(20000);
+    while (m_pList->count() <= CMediaLibrary::kItemsPerTurn && !deadline.hasExpired())
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(m_library->IsFilling()) << "the older listing is midway";
+    m_library->ListCaptureFolder(second.toStdString());
+    WaitForWorker();
+
+    ASSERT_EQ(m_pList->count(), kNewer);
+    ExpectListMatchesNames();
+    for (const std::string& name : m_library->GetFileNames())
+        EXPECT_EQ(name.rfind("new", 0), 0u) << name;
 }

@@ -128,14 +128,21 @@ TEST_F(CaptureFailures, ASnapshotNotWrittenPlaysNoShutterLeavesTheListAndSaysWhe
         {"missing folder", strFolder + QStringLiteral("/missing"), 0, QStringLiteral("No such file or directory")},
         {"full disk", strFolder, 4096, QStringLiteral("File too large")},
     };
+    // The file is written after the press returns: the outcome is known once a notice came.
+    int nPosted = 0;
+    const QMetaObject::Connection counting
+        = QObject::connect(&CUserNotice::Instance(), &CUserNotice::Posted, [&nPosted] { ++nPosted; });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszName);
         m_settings.folder = c.strFolder.toStdString();
         const QStringList before = FilesIn(strFolder);
         const int nSounds = GetShutterSoundCount();
+        const int nPostedBefore = nPosted;
         {
+            // The limit holds until the writer has given up.
             const CFileSizeLimit limit(c.nFileSizeLimit ? c.nFileSizeLimit : RLIM_INFINITY);
             Click(m_panel2D, kCapture2D);
+            ASSERT_TRUE(WaitFor([&] { return nPosted > nPostedBefore; }, 20000)) << "no notice came";
         }
         EXPECT_EQ(GetShutterSoundCount(), nSounds) << "no shutter sound";
         EXPECT_TRUE(m_mainWindow.m_listed.empty()) << "the media list stays as it was";
@@ -143,12 +150,16 @@ TEST_F(CaptureFailures, ASnapshotNotWrittenPlaysNoShutterLeavesTheListAndSaysWhe
         ExpectToldOf({QStringLiteral("Snapshot"), c.strFolder, c.strReason});
     }
 
-    // The same press into a folder that takes the file: the sound and the list follow.
+    // The same press into a folder that takes the file: the list and the sound follow, and
+    // no notice.
     m_settings.folder = strFolder.toStdString();
     const int nSounds = GetShutterSoundCount();
+    const int nPostedBefore = nPosted;
     Click(m_panel2D, kCapture2D);
-    EXPECT_EQ(GetShutterSoundCount(), nSounds + 1);
+    ASSERT_TRUE(WaitFor([&] { return GetShutterSoundCount() == nSounds + 1; }, 20000));
     EXPECT_EQ(m_mainWindow.m_listed, std::vector<std::string>{m_settings.folder});
+    EXPECT_EQ(nPosted, nPostedBefore);
+    QObject::disconnect(counting);
 }
 
 TEST_F(CaptureFailures, ARecordingThatCannotStartLeavesButtonAndClockAndTheRunningPicture)

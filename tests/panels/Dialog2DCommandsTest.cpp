@@ -5,16 +5,21 @@
 #include "CaptureEngine.h"
 #include "CaptureSession.h"
 #include "Dialog2D.h"
+#include "ShutterSound.h"
 #include "SkinLibrary.h"
 #include "TestMainWindow.h"
 #include "UiTestSupport.h"
 #include "VirtualDevices.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMap>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -223,11 +228,59 @@ TEST_F(Dialog2DCommands, TwoSnapshotsInOneSecondMakeTwoFiles)
     StartCamera();
     m_panel.Press(CDialog2D::IDC_CAPTURE);
     m_panel.Press(CDialog2D::IDC_CAPTURE);
+    ASSERT_TRUE(WaitFor([this] { return m_mainWindow.m_listed.size() == 2; }, 20000));
     const QStringList files = QDir(m_workingFolder.Path()).entryList({QStringLiteral("*.jpg")}, QDir::Files);
     ASSERT_EQ(files.size(), 2) << files.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(files[0].endsWith(QStringLiteral("_1.jpg")) || files[1].endsWith(QStringLiteral("_1.jpg")));
     EXPECT_TRUE(files[0].endsWith(QStringLiteral("_2.jpg")) || files[1].endsWith(QStringLiteral("_2.jpg")));
     EXPECT_EQ(m_mainWindow.m_listed, std::vector<std::string>(2, m_settings.folder)) << "the list follows each file";
+}
+
+// The press returns before the file is written; the media list and then the shutter sound
+// follow only once the file is complete under its name, in the order the presses came.
+TEST_F(Dialog2DCommands, ShutterSoundsOnlyOnceTheFileIsCompleteOnDisk)
+{
+    StartCamera();
+    constexpr int kPresses = 3;
+    const int nSounds = GetShutterSoundCount();
+    struct CListing
+    {
+        int nSoundsBefore = 0;
+        QMap<QString, qint64> decodedSizes;    // the snapshots that decode then, with their sizes
+    };
+    std::vector<CListing> listings;
+    m_mainWindow.m_onListed = [&](const std::string&) {
+        CListing listing{GetShutterSoundCount(), {}};
+        for (const QFileInfo& file : QDir(m_workingFolder.Path()).entryInfoList({QStringLiteral("*.jpg")}, QDir::Files)) {
+            QImageReader reader(file.filePath());
+            if (reader.read().size() == QSize(640, 480))
+                listing.decodedSizes.insert(file.fileName(), file.size());
+        }
+        listings.push_back(listing);
+    };
+
+    for (int i = 0; i < kPresses; ++i)
+        m_panel.Press(CDialog2D::IDC_CAPTURE);
+    EXPECT_EQ(GetShutterSoundCount(), nSounds) << "no sound before the event loop heard of a file";
+    ASSERT_TRUE(WaitFor([&] { return GetShutterSoundCount() == nSounds + kPresses; }, 20000));
+    m_mainWindow.m_onListed = {};
+
+    ASSERT_EQ(listings.size(), static_cast<size_t>(kPresses));
+    QMap<QString, qint64> finalSizes;
+    for (const QFileInfo& file : QDir(m_workingFolder.Path()).entryInfoList({QStringLiteral("*.jpg")}, QDir::Files))
+        finalSizes.insert(file.fileName(), file.size());
+    ASSERT_EQ(finalSizes.size(), kPresses);
+    for (int i = 0; i < kPresses; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(listings[i].nSoundsBefore, nSounds + i) << "each listing comes before its own sound";
+        // Snapshot i+1 (its name ends in its number) is there and whole at its own listing;
+        // the writer may be ahead of the listings, never behind them.
+        const QString strEnding = QStringLiteral("_%1.jpg").arg(i + 1);
+        const auto found = std::find_if(listings[i].decodedSizes.keyBegin(), listings[i].decodedSizes.keyEnd(),
+                                        [&](const QString& name) { return name.endsWith(strEnding); });
+        ASSERT_NE(found, listings[i].decodedSizes.keyEnd()) << strEnding.toStdString();
+        EXPECT_EQ(listings[i].decodedSizes.value(*found), finalSizes.value(*found)) << "complete when listed";
+    }
 }
 
 } // namespace

@@ -330,6 +330,7 @@ TEST_F(Dialog3DCommands, ZoomSnapshotAndFullScreen)
     }
 
     m_panel.OnCommand(1038);
+    ASSERT_TRUE(WaitFor([this] { return !m_mainWindow.m_listed.empty(); }, 20000));
     const QStringList files = QDir(m_workingFolder.Path()).entryList({QStringLiteral("*.jpg")}, QDir::Files);
     ASSERT_EQ(files.size(), 1);
     EXPECT_TRUE(files[0].endsWith(QStringLiteral("_1.jpg"))) << files[0].toStdString();

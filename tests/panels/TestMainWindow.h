@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,12 @@ public:
     CTestMainWindow(const CTestMainWindow&) = delete;
     CTestMainWindow& operator=(const CTestMainWindow&) = delete;
 
-    void ListCaptureFolder(const std::string& folder) override { m_listed.push_back(folder); }
+    void ListCaptureFolder(const std::string& folder) override
+    {
+        m_listed.push_back(folder);
+        if (m_onListed)
+            m_onListed(folder);
+    }
     bool SetFullScreen(bool bOn) override
     {
         m_fullScreenCalls.push_back(bOn);
@@ -33,6 +39,7 @@ public:
     }
 
     std::vector<std::string> m_listed;
+    std::function<void(const std::string&)> m_onListed;    // a look at the moment of a listing
     std::vector<bool> m_fullScreenCalls;
     QWidget m_pictureArea;
 };

@@ -2,7 +2,9 @@
 #include "ComponentsPlugin.h"
 #include "ProgramCameraDialogs.h"
 #include "ProgramResources.h"
+#include "ShutterSound.h"
 #include "SkinLibrary.h"
+#include "SnapshotWriter.h"
 #include "VirtualDeviceProvider.h"
 #include "VirtualDevices.h"
 
@@ -46,5 +48,8 @@ int main(int argc, char** argv)
     SkinLoadFile(CAppUtility().GetAppFolder() + "/Kestrin.smf");
     const int nResult = RUN_ALL_TESTS();
     SkinShutdown();
+    // As the program ends: no sound is still starting, no snapshot still being written.
+    StopShutterSounds();
+    CSnapshotWriter::FinishAll();
     return nResult;
 }

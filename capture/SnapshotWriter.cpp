@@ -1,0 +1,97 @@
+#include "SnapshotWriter.h"
+
+#include "DibImage.h"
+#include "FrameGrabber.h"
+
+#include <QThreadPool>
+
+#include <cerrno>
+#include <mutex>
+#include <utility>
+
+namespace
+{
+constexpr SaveFlags SnapshotFlags = 0x020000F0;    // JPEG, quality value 240
+
+// One thread: the files are written, and reported, in the order they were asked for.
+class COneThreadPool : public QThreadPool
+{
+public:
+    COneThreadPool() { setMaxThreadCount(1); }
+};
+
+QThreadPool& WriterThread()
+{
+    static COneThreadPool pool;
+    return pool;
+}
+
+struct CSnapshotJob
+{
+    CGstSamplePtr pFrame;
+    std::string path;
+    CSnapshotWriter::Saved onSaved;
+};
+}
+
+struct CSnapshotWriter::SShared
+{
+    std::mutex mutex;
+    // Null once the writer is gone: a report made after that goes nowhere.
+    QObject* pReceiver = nullptr;
+};
+
+CSnapshotWriter::CSnapshotWriter() : m_pShared(std::make_shared<SShared>())
+{
+    m_pShared->pReceiver = &m_receiver;
+}
+
+CSnapshotWriter::~CSnapshotWriter()
+{
+    // Reports already posted go with the receiver.
+    const std::lock_guard lock(m_pShared->mutex);
+    m_pShared->pReceiver = nullptr;
+}
+
+void CSnapshotWriter::Write(CGstSamplePtr pFrame, std::string path, Saved onSaved)
+{
+    // Shared: the pool's task must be copyable, the frame reference is not.
+    auto pJob = std::make_shared<CSnapshotJob>(CSnapshotJob{std::move(pFrame), std::move(path), std::move(onSaved)});
+    WriterThread().start([pShared = m_pShared, pJob] {
+        CSaveError error;
+        const bool bSaved = Save(pJob->pFrame.get(), pJob->path, error) == 1;
+        pJob->pFrame.reset();
+        // Under the lock the receiver cannot go away while the report is posted to it.
+        const std::lock_guard lock(pShared->mutex);
+        if (pShared->pReceiver)
+        {
+            QMetaObject::invokeMethod(
+                pShared->pReceiver, [onSaved = std::move(pJob->onSaved), bSaved, error] { onSaved(bSaved, error); },
+                Qt::QueuedConnection);
+        }
+    });
+}
+
+int CSnapshotWriter::Save(GstSample* pFrame, const std::string& path, CSaveError& error)
+{
+    if (!pFrame)
+    {
+        error = {ENODATA, "no picture has come from the camera yet"};
+        return 0;
+    }
+    CDibImage image;
+    if (!CFrameGrabber::CopyPicture(pFrame, image, kDpi))
+    {
+        error = {ENOMEM, "the picture could not be copied"};
+        return 0;
+    }
+    const int nSaved = image.Save(path, SnapshotFlags);
+    if (!nSaved)
+        error = image.GetLastSaveError();
+    return nSaved;
+}
+
+void CSnapshotWriter::FinishAll()
+{
+    WriterThread().waitForDone();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "GstOwners.h"
+#include "ImageFileHandler.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+// Writes snapshots as 300 dpi JPEG files on a thread of its own, one after another in the
+// order they were asked for, and reports each to the thread that made the writer (the UI
+// thread, whose event loop delivers the report). Asking only hands over a reference to the
+// frame. A file asked for is always finished, also after its writer has gone; its report
+// then goes nowhere.
+class CSnapshotWriter
+{
+public:
+    static constexpr int kDpi = 300;
+
+    // bSaved when the file was written; otherwise error says why.
+    using Saved = std::function<void(bool bSaved, const CSaveError& error)>;
+
+    CSnapshotWriter();
+    // Drops the reports still to come; never waits for the files.
+    ~CSnapshotWriter();
+    CSnapshotWriter(const CSnapshotWriter&) = delete;
+    CSnapshotWriter& operator=(const CSnapshotWriter&) = delete;
+
+    // Has pFrame (a BGR frame of the grabber; null when there is none) written to path (the
+    // file system's bytes) after the snapshots asked for before; onSaved runs on this object's
+    // thread once it is written or failed.
+    void Write(CGstSamplePtr pFrame, std::string path, Saved onSaved);
+
+    // The picture of pFrame written to path right here. 1 when written; 0 when not, error
+    // says why.
+    static int Save(GstSample* pFrame, const std::string& path, CSaveError& error);
+
+    // Waits until every file asked for is written: at the program's end, before GStreamer
+    // goes, since the files still to be written hold its frames.
+    static void FinishAll();
+
+private:
+    struct SShared;
+    std::shared_ptr<SShared> m_pShared;
+    QObject m_receiver;     // lives on the thread that made the writer; reports go to it
+};
