@@ -41,7 +41,7 @@ bool WaitForMainWindow(const QProcess& process)
         QProcess search;
         search.start(QStringLiteral("xdotool"), {"search", "--all", "--onlyvisible", "--pid",
                                                  QString::number(process.processId()), "--name", "^Talwick$"});
-        return search.waitForFinished(10000) && search.exitCode() == 0;
+        return search.waitForFinished(TestWaitMs(10000)) && search.exitCode() == 0;
     }, 30000);
 }
 
@@ -95,7 +95,7 @@ CRun RunTalwick(const QStringList& arguments, const QProcessEnvironment& environ
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(TALWICK_PROGRAM), arguments);
-    process.waitForFinished(20000);
+    process.waitForFinished(TestWaitMs(20000));
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
 }
@@ -142,7 +142,7 @@ TEST(Program, TerminationSignalsCloseTheWindowAndSaveTheSettings)
         EXPECT_FALSE(QFile::exists(workingFolder.Path() + "/config.xml"));
 
         ::kill(static_cast<pid_t>(process.processId()), nSignal);
-        ASSERT_TRUE(process.waitForFinished(20000)) << nSignal;
+        ASSERT_TRUE(process.waitForFinished(TestWaitMs(20000))) << nSignal;
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit)
             << nSignal << QString::fromUtf8(process.readAllStandardError()).toStdString();
         EXPECT_EQ(process.exitCode(), 0) << nSignal;
@@ -186,7 +186,7 @@ TEST(Program, AFifoInTheCaptureFolderDoesNotHoldTheProgramOpen)
 
     ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
     // An upper bound for the wait, not a measure: the close waits for nothing.
-    ASSERT_TRUE(process.waitForFinished(10000)) << "the program still runs after SIGTERM";
+    ASSERT_TRUE(process.waitForFinished(TestWaitMs(10000))) << "the program still runs after SIGTERM";
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << QString::fromUtf8(process.readAllStandardError()).toStdString();
     EXPECT_EQ(process.exitCode(), 0);
     ASSERT_TRUE(config.open(QIODevice::ReadOnly));
@@ -244,7 +244,7 @@ TEST(Program, ATerminationDuringAHangingBannerRequestEndsTheProgramWithItsSettin
 
         ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
         // An upper bound only: a program held by the request never ends.
-        ASSERT_TRUE(process.waitForFinished(20000)) << "the program did not end";
+        ASSERT_TRUE(process.waitForFinished(TestWaitMs(20000))) << "the program did not end";
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit)
             << QString::fromUtf8(process.readAllStandardError()).toStdString();
         EXPECT_EQ(process.exitCode(), 0);

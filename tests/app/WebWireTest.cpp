@@ -87,7 +87,7 @@ TEST_F(WebWireTest, ClosingDuringAHangingBannerRequestIsPromptAndSavesTheSetting
     QElapsedTimer timer;
     timer.start();
     m_pDlg->DestroyWindow();
-    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_LT(timer.elapsed(), TestWaitMs(5000));
     m_pDlg.reset();
     EXPECT_TRUE(QFile::exists(m_workingFolder.Path() + "/config.xml"));
 }

@@ -27,7 +27,7 @@ WId FindMainWindow(qint64 nPid)
     QProcess search;
     search.start(QStringLiteral("xdotool"), {"search", "--all", "--onlyvisible", "--pid", QString::number(nPid),
                                              "--name", "^Talwick$"});
-    if (!search.waitForFinished(kProgramTimeoutMs) || search.exitCode() != 0)
+    if (!search.waitForFinished(TestWaitMs(kProgramTimeoutMs)) || search.exitCode() != 0)
         return 0;
     return QString::fromLatin1(search.readAllStandardOutput()).split('\n').value(0).toULong();
 }
@@ -79,7 +79,7 @@ TEST(TalwickProgram, ShowsTheDemoCameraAndSavesItsSettingsWhenTerminated)
     EXPECT_TRUE(bPainted) << "the picture area shows the camera's picture";
 
     ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
-    ASSERT_TRUE(process.waitForFinished(kProgramTimeoutMs));
+    ASSERT_TRUE(process.waitForFinished(TestWaitMs(kProgramTimeoutMs)));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << process.readAllStandardError().toStdString();
     EXPECT_EQ(process.exitCode(), 0);
 

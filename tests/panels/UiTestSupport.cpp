@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <csignal>
 
 namespace {
@@ -24,9 +26,15 @@ void RunEventLoop(int nMilliseconds)
 
 } // namespace
 
+int TestWaitMs(int nMilliseconds)
+{
+    static const int nScale = std::max(1, qEnvironmentVariableIntValue("TALWICK_TEST_WAIT_SCALE"));
+    return nMilliseconds * nScale;
+}
+
 bool WaitFor(const std::function<bool()>& condition, int nMilliseconds)
 {
-    const QDeadlineTimer deadline(nMilliseconds);
+    const QDeadlineTimer deadline(TestWaitMs(nMilliseconds));
     while (!condition()) {
         if (deadline.hasExpired())
             return false;
