@@ -16,14 +16,18 @@
 
 namespace {
 
-// The recording is kept whole and readable: a video stream, as long as the recording ran.
-void ExpectPlayable(const QString& path, double dSeconds)
+// The recording is kept whole and readable: a video stream, as long as the recording ran: at
+// least the time between the start and the stop commands, at most the time from the start
+// command's beginning to the moment the recording surely ended (a busy machine may take a while
+// to carry out a command, and the sound records on meanwhile).
+void ExpectPlayable(const QString& path, double dShortest, double dLongest)
 {
     const CMediaInfo info = ProbeMediaFile(path.toStdString());
     ASSERT_TRUE(info.bRead) << path.toStdString();
     EXPECT_EQ(info.CountStreams("video"), 1);
     EXPECT_GT(info.Stream("video").nFrames, 0);
-    EXPECT_NEAR(info.dDuration, dSeconds, 0.75) << path.toStdString();
+    EXPECT_GE(info.dDuration, dShortest - 0.75) << path.toStdString();
+    EXPECT_LE(info.dDuration, dLongest + 0.75) << path.toStdString();
     std::string errors;
     EXPECT_TRUE(DecodesCleanly(path.toStdString(), errors)) << errors;
 }
@@ -58,9 +62,12 @@ protected:
 TEST_F(RecordingTest, ThreeSecondsIn3DMode)
 {
     double dRecorded = 0.0;
+    double dAtMost = 0.0;
     Run([&] {
         Enter3D();
         QWidget* pRecord = Control3D(CDialog3D::IDC_RECORD);
+        QElapsedTimer command;
+        command.start();
         Click(pRecord);
         QElapsedTimer recording;
         recording.start();
@@ -72,6 +79,7 @@ TEST_F(RecordingTest, ThreeSecondsIn3DMode)
         // The file ends where the stop command begins.
         dRecorded = static_cast<double>(recording.elapsed()) / 1000.0;
         Click(pRecord);
+        dAtMost = static_cast<double>(command.elapsed()) / 1000.0;
 
         // The stop does not wait for the file; the button comes back once it is complete.
         ASSERT_TRUE(WaitFor([&] { return pRecord->isEnabled() && !Dlg().m_engine.GetSession().IsRecording(); }));
@@ -85,14 +93,17 @@ TEST_F(RecordingTest, ThreeSecondsIn3DMode)
     });
     const QString path = Recording();
     ASSERT_FALSE(path.isEmpty());
-    ExpectPlayable(path, dRecorded);
+    ExpectPlayable(path, dRecorded, dAtMost);
 }
 
 TEST_F(RecordingTest, ACameraPulledOutKeepsTheRecordingSoFar)
 {
     double dRecorded = 0.0;
+    double dAtMost = 0.0;
     Run([&] {
         Enter3D();
+        QElapsedTimer command;
+        command.start();
         Click(Control3D(CDialog3D::IDC_RECORD));
         QElapsedTimer recording;
         recording.start();
@@ -103,6 +114,7 @@ TEST_F(RecordingTest, ACameraPulledOutKeepsTheRecordingSoFar)
 
         // The program notices, ends the file and waits for a stereo camera.
         ASSERT_TRUE(WaitFor([&] { return Dlg().m_engine.HasVideoDevice() == 0; }));
+        dAtMost = static_cast<double>(command.elapsed()) / 1000.0;
         EXPECT_EQ(Dlg().GetMode(), 1);
         EXPECT_FALSE(Control3D(CDialog3D::IDC_CAPTURE)->isEnabled());
         EXPECT_FALSE(Recording().isEmpty()) << "the file stays";
@@ -117,7 +129,7 @@ TEST_F(RecordingTest, ACameraPulledOutKeepsTheRecordingSoFar)
     });
     const QString path = Recording();
     ASSERT_FALSE(path.isEmpty());
-    ExpectPlayable(path, dRecorded);
+    ExpectPlayable(path, dRecorded, dAtMost);
 }
 
 } // namespace
