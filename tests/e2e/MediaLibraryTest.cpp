@@ -43,6 +43,8 @@ TEST_F(EndToEndTest, CopiesTwoFilesAndMovesOneToTheTrash)
         ASSERT_TRUE(WaitForListing(1)) << "the capture folder is listed after the start";
         Click(Control2D(CDialog2D::IDC_CAPTURE));
         Click(Control2D(CDialog2D::IDC_CAPTURE));
+        // The files are written beside the window, and show under their names once complete.
+        ASSERT_TRUE(WaitFor([&] { return FilesIn(m_captureFolder, ".jpg").size() >= 3; }));
         QStringList shots = FilesIn(m_captureFolder, ".jpg");
         shots.removeOne("earlier.jpg");
         ASSERT_EQ(shots.size(), 2) << "two snapshots within a second have different names";

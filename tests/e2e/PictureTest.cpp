@@ -101,6 +101,8 @@ TEST_F(EndToEndTest, TheFrozenPictureIsWhatTheSnapshotSaves)
         EXPECT_EQ(GrabPicture(), frozen) << "the picture does not change while frozen";
 
         Click(Control2D(CDialog2D::IDC_CAPTURE));
+        // The file is written beside the window, and shows under its name once complete.
+        ASSERT_TRUE(WaitFor([&] { return !FilesIn(m_captureFolder, ".jpg").isEmpty(); }));
         const QStringList shots = FilesIn(m_captureFolder, ".jpg");
         ASSERT_EQ(shots.size(), 1);
         const QImage saved(m_captureFolder + "/" + shots[0]);
