@@ -2,6 +2,7 @@
 
 #include "CaptureEngine.h"
 #include "CaptureNotice.h"
+#include "UserNotice.h"
 
 namespace
 {
@@ -10,6 +11,12 @@ constexpr const char* RecordExtension = ".wmv";
 CStepResult Failure(ECaptureStep eStep, int nResult, const QString& strReason = {})
 {
     return {eStep, nResult, strReason};
+}
+
+// Every way in and out of a frozen picture is told, not only the buttons' own.
+void TellFrozen(bool bFrozen)
+{
+    ReportState(lcCapture(), bFrozen ? QStringLiteral("Frozen") : QStringLiteral("Live"));
 }
 }
 
@@ -57,6 +64,7 @@ void CCaptureSession::SetLive()
     if (!m_bFrozen)
         return;
     m_bFrozen = false;
+    TellFrozen(false);
     emit FrozenChanged(false);
 }
 
@@ -127,6 +135,7 @@ CStepResult CCaptureSession::SetFrozen(bool bFrozen)
     if (m_bFrozen != bFrozen)
     {
         m_bFrozen = bFrozen;
+        TellFrozen(bFrozen);
         emit FrozenChanged(bFrozen);
     }
     return {};

@@ -59,20 +59,22 @@ void CSnapshotWriter::Write(CGstSamplePtr pFrame, std::string path, Saved onSave
     auto pJob = std::make_shared<CSnapshotJob>(CSnapshotJob{std::move(pFrame), std::move(path), std::move(onSaved)});
     WriterThread().start([pShared = m_pShared, pJob] {
         CSaveError error;
-        const bool bSaved = Save(pJob->pFrame.get(), pJob->path, error) == 1;
+        std::string savedPath;
+        const bool bSaved = Save(pJob->pFrame.get(), pJob->path, error, &savedPath) == 1;
         pJob->pFrame.reset();
         // Under the lock the receiver cannot go away while the report is posted to it.
         const std::lock_guard lock(pShared->mutex);
         if (pShared->pReceiver)
         {
             QMetaObject::invokeMethod(
-                pShared->pReceiver, [onSaved = std::move(pJob->onSaved), bSaved, error] { onSaved(bSaved, error); },
+                pShared->pReceiver,
+                [onSaved = std::move(pJob->onSaved), bSaved, savedPath, error] { onSaved(bSaved, savedPath, error); },
                 Qt::QueuedConnection);
         }
     });
 }
 
-int CSnapshotWriter::Save(GstSample* pFrame, const std::string& path, CSaveError& error)
+int CSnapshotWriter::Save(GstSample* pFrame, const std::string& path, CSaveError& error, std::string* pSavedPath)
 {
     if (!pFrame)
     {
@@ -85,7 +87,7 @@ int CSnapshotWriter::Save(GstSample* pFrame, const std::string& path, CSaveError
         error = {ENOMEM, "the picture could not be copied"};
         return 0;
     }
-    const int nSaved = image.Save(path, SnapshotFlags);
+    const int nSaved = image.Save(path, SnapshotFlags, pSavedPath);
     if (!nSaved)
         error = image.GetLastSaveError();
     return nSaved;

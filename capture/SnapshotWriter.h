@@ -19,8 +19,9 @@ class CSnapshotWriter
 public:
     static constexpr int kDpi = 300;
 
-    // bSaved when the file was written; otherwise error says why.
-    using Saved = std::function<void(bool bSaved, const CSaveError& error)>;
+    // bSaved when the file was written, under savedPath (the name asked for, or a free one
+    // beside it when that was taken); otherwise error says why.
+    using Saved = std::function<void(bool bSaved, const std::string& savedPath, const CSaveError& error)>;
 
     CSnapshotWriter();
     // Drops the reports still to come; never waits for the files.
@@ -33,9 +34,10 @@ public:
     // thread once it is written or failed.
     void Write(CGstSamplePtr pFrame, std::string path, Saved onSaved);
 
-    // The picture of pFrame written to path right here. 1 when written; 0 when not, error
-    // says why.
-    static int Save(GstSample* pFrame, const std::string& path, CSaveError& error);
+    // The picture of pFrame written to path right here. 1 when written, and pSavedPath, when
+    // given, gets the file's name; 0 when not, error says why.
+    static int Save(GstSample* pFrame, const std::string& path, CSaveError& error,
+                    std::string* pSavedPath = nullptr);
 
     // Waits until every file asked for is written: at the program's end, before GStreamer
     // goes, since the files still to be written hold its frames.

@@ -5,8 +5,11 @@
 #include "CaptureName.h"
 #include "CaptureNotice.h"
 #include "MainWindowLink.h"
+#include "PictureStateNotice.h"
 #include "ShutterSound.h"
 #include "UserNotice.h"
+
+#include <QFile>
 
 #include <string>
 
@@ -18,7 +21,8 @@ void CaptureSnapshot(CCaptureEngine& engine, CCaptureName& captureName)
     const std::string strPath = strFolder + "/" + captureName.MakeCaptureName() + ".jpg";
     // Loaded while the file is being written: the first shutter then starts at once too.
     PrepareShutterSound();
-    engine.SaveSnapshotLater(QString::fromStdString(strPath), [strFolder](bool bSaved, const CSaveError& error) {
+    engine.SaveSnapshotLater(QString::fromStdString(strPath), [strFolder](bool bSaved, const std::string& savedPath,
+                                                                          const CSaveError& error) {
         if (!bSaved) {
             ReportFailure(lcCapture(), QStringLiteral("Snapshot not saved in %1: %2")
                                            .arg(QString::fromStdString(strFolder), QString::fromStdString(error.strText)));
@@ -27,5 +31,6 @@ void CaptureSnapshot(CCaptureEngine& engine, CCaptureName& captureName)
         if (CMainWindowLink* pMain = GetMainWindow())
             pMain->ListCaptureFolder(strFolder);
         PlayShutterSound();
+        TellSaved(QFile::decodeName(savedPath.c_str()));
     });
 }

@@ -8,6 +8,7 @@
 #include "CaptureSnapshot.h"
 #include "CaptureStatusText.h"
 #include "ContrastCycle.h"
+#include "PictureStateNotice.h"
 #include "ControlLayout.h"
 #include "ControlSkins.h"
 #include "MainWindowLink.h"
@@ -139,6 +140,7 @@ void CDialog2D::OnZoomIn()
         m_pEngine->ResetZoom();
     m_pEngine->ZoomIn();
     ShowZoom();
+    TellZoom(m_pEngine->GetZoom());
 }
 
 void CDialog2D::OnZoomOut()
@@ -152,10 +154,12 @@ void CDialog2D::OnZoomOut()
     if ((m_nContrastStep == 1 || m_nContrastStep == 2) && IsZoomFactor(dFactor, 1.25)) {
         m_pEngine->SetContrastZoom();
         SetDlgItemText(IDC_ZOOMLABEL, QStringLiteral("x1.00"));
+        TellZoom(m_pEngine->GetZoom());
         return;
     }
     m_pEngine->ZoomOut();
     ShowZoom();
+    TellZoom(m_pEngine->GetZoom());
 }
 
 void CDialog2D::OnZoomReset()
@@ -164,19 +168,24 @@ void CDialog2D::OnZoomReset()
         return;
     m_pEngine->ResetZoom();
     SetDlgItemText(IDC_ZOOMLABEL, QStringLiteral("x1.00"));
+    TellZoom(m_pEngine->GetZoom());
 }
 
 void CDialog2D::OnContrast()
 {
-    if (m_pEngine)
-        m_nContrastStep = StepContrastCycle(*m_pEngine, m_nContrastStep);
+    if (!m_pEngine)
+        return;
+    m_nContrastStep = StepContrastCycle(*m_pEngine, m_nContrastStep);
+    TellContrast(m_nContrastStep);
 }
 
 void CDialog2D::OnInvert()
 {
     m_bInvert = m_bInvert == 1 ? 0 : 1;
-    if (m_pEngine)
-        m_pEngine->SetThresholdInvert(m_bInvert);
+    if (!m_pEngine)
+        return;
+    m_pEngine->SetThresholdInvert(m_bInvert);
+    TellInvert(m_bInvert == 1, m_nContrastStep);
 }
 
 void CDialog2D::OnFreeze()

@@ -6,6 +6,7 @@
 #include "CaptureSession.h"
 #include "CaptureSnapshot.h"
 #include "ContrastCycle.h"
+#include "PictureStateNotice.h"
 #include "ControlSkins.h"
 #include "DialogFullWindow.h"
 #include "MainWindowLink.h"
@@ -159,16 +160,23 @@ void CDialogFullContral::OnCommand(int nId)
     switch (nId) {
     case IDC_EXIT: OnExit(); break;
     case IDC_CONTRAST:
-        if (m_pEngine)
+        if (m_pEngine) {
             m_nContrastStep = StepContrastCycle(*m_pEngine, m_nContrastStep);
+            TellContrast(m_nContrastStep);
+        }
         break;
     case IDC_ZOOMIN:
-        if (m_pEngine)
-            m_pEngine->ZoomIn();
-        break;
     case IDC_ZOOMOUT:
-        if (m_pEngine)
-            m_pEngine->ZoomOut();
+        if (m_pEngine) {
+            const double dBefore = m_pEngine->GetZoom();
+            if (nId == IDC_ZOOMIN)
+                m_pEngine->ZoomIn();
+            else
+                m_pEngine->ZoomOut();
+            // At either end of the range nothing changed, and nothing is told.
+            if (m_pEngine->GetZoom() != dBefore)
+                TellZoom(m_pEngine->GetZoom());
+        }
         break;
     case IDC_CAPTURE:
         if (m_pEngine)

@@ -10,6 +10,7 @@
 #include "MainWindowFixture.h"
 #include "MediaLibrary.h"
 #include "NoticeLabel.h"
+#include "PictureStateNotice.h"
 #include "SkinLibrary.h"
 #include "UserNotice.h"
 #include "VideoWindow.h"
@@ -287,8 +288,13 @@ TEST_F(FullScreenTest, WheelAndButtonsZoomInTheEnginesStepsWithoutThePanelsSpeci
             engine.SetContrastZoom();
         while (engine.GetZoom() < c.dStart - 0.000001)
             engine.ZoomIn();
+        const QString strBefore = CUserNotice::Instance().GetLastText();
         c.action();
         EXPECT_NEAR(engine.GetZoom(), c.dExpected, 0.000001) << "from " << c.dStart;
+        // A new factor is told over the picture; at either end nothing is.
+        EXPECT_EQ(CUserNotice::Instance().GetLastText(),
+                  c.dExpected == c.dStart ? strBefore : ZoomStateText(c.dExpected))
+            << "from " << c.dStart;
     }
 }
 

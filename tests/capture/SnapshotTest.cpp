@@ -180,7 +180,8 @@ TEST(Snapshot, GrabFrameTurnsTheBottomUpBlockTopRowFirst)
 }
 
 // Snapshots asked for one after another are written and reported in that order, each with
-// its own outcome; the reports come through the event loop, never from inside the call.
+// its own outcome and the name it was written under (a free one beside a name that is taken);
+// the reports come through the event loop, never from inside the call.
 TEST(Snapshot, LaterSnapshotsAreWrittenAndReportedInTheOrderAskedFor)
 {
     CPreviewFixture fixture;
@@ -193,24 +194,26 @@ TEST(Snapshot, LaterSnapshotsAreWrittenAndReportedInTheOrderAskedFor)
         std::string path;
         bool bSaved;
         int nCode;
+        std::string savedAs;
     } cases[] = {
-        {TemporaryPath("later-1.jpg"), true, 0},
-        {TemporaryPath("missing") + "/later-2.jpg", false, ENOENT},
-        {TemporaryPath("later-3.jpg"), true, 0},
-        {TemporaryPath("later-4.jpg"), true, 0},
+        {TemporaryPath("later-1.jpg"), true, 0, TemporaryPath("later-1.jpg")},
+        {TemporaryPath("missing") + "/later-2.jpg", false, ENOENT, ""},
+        {TemporaryPath("later-3.jpg"), true, 0, TemporaryPath("later-3.jpg")},
+        {TemporaryPath("later-1.jpg"), true, 0, TemporaryPath("later-1-2.jpg")},
     };
     struct CReport
     {
         size_t nCase;
         bool bSaved;
+        std::string savedPath;
         CSaveError error;
     };
     std::vector<CReport> reports;
     for (size_t i = 0; i < std::size(cases); ++i)
     {
         fixture.m_engine.SaveSnapshotLater(QString::fromStdString(cases[i].path),
-                                           [&reports, i](bool bSaved, const CSaveError& error) {
-                                               reports.push_back({i, bSaved, error});
+                                           [&reports, i](bool bSaved, const std::string& savedPath, const CSaveError& error) {
+                                               reports.push_back({i, bSaved, savedPath, error});
                                            });
     }
     EXPECT_TRUE(reports.empty());
@@ -222,9 +225,9 @@ TEST(Snapshot, LaterSnapshotsAreWrittenAndReportedInTheOrderAskedFor)
         EXPECT_EQ(reports[i].nCase, i);
         EXPECT_EQ(reports[i].bSaved, cases[i].bSaved);
         EXPECT_EQ(reports[i].error.nCode, cases[i].nCode);
-        EXPECT_EQ(QFile::exists(QString::fromStdString(cases[i].path)), cases[i].bSaved);
+        EXPECT_EQ(reports[i].savedPath, cases[i].savedAs);
         if (cases[i].bSaved)
-            EXPECT_LT(MeanDifference(ReadJpeg(cases[i].path), shown), 3.0);
+            EXPECT_LT(MeanDifference(ReadJpeg(cases[i].savedAs), shown), 3.0);
         else
             EXPECT_FALSE(reports[i].error.strText.empty());
     }
@@ -239,7 +242,7 @@ TEST(Snapshot, ASnapshotAskedForBeforeTheEngineWentIsStillWritten)
     const std::string path = TemporaryPath("outlives-the-engine.jpg");
     bool bReported = false;
     pFixture->m_engine.SaveSnapshotLater(QString::fromStdString(path),
-                                         [&bReported](bool, const CSaveError&) { bReported = true; });
+                                         [&bReported](bool, const std::string&, const CSaveError&) { bReported = true; });
     pFixture.reset();
     CSnapshotWriter::FinishAll();
     ProcessEventsFor(100);

@@ -151,14 +151,16 @@ TEST_F(CaptureFailures, ASnapshotNotWrittenPlaysNoShutterLeavesTheListAndSaysWhe
     }
 
     // The same press into a folder that takes the file: the list and the sound follow, and
-    // no notice.
+    // the one notice says where the picture went.
     m_settings.folder = strFolder.toStdString();
     const int nSounds = GetShutterSoundCount();
     const int nPostedBefore = nPosted;
     Click(m_panel2D, kCapture2D);
     ASSERT_TRUE(WaitFor([&] { return GetShutterSoundCount() == nSounds + 1; }, 20000));
     EXPECT_EQ(m_mainWindow.m_listed, std::vector<std::string>{m_settings.folder});
-    EXPECT_EQ(nPosted, nPostedBefore);
+    EXPECT_TRUE(WaitFor([&] { return nPosted == nPostedBefore + 1; }));
+    EXPECT_TRUE(CUserNotice::Instance().GetLastText().startsWith(QStringLiteral("Saved ")))
+        << CUserNotice::Instance().GetLastText().toStdString();
     QObject::disconnect(counting);
 }
 

@@ -5,10 +5,12 @@
 #include "CaptureEngine.h"
 #include "CaptureSession.h"
 #include "Dialog2D.h"
+#include "NoticeLabel.h"
 #include "ShutterSound.h"
 #include "SkinLibrary.h"
 #include "TestMainWindow.h"
 #include "UiTestSupport.h"
+#include "UserNotice.h"
 #include "VirtualDevices.h"
 
 #include <QDir>
@@ -281,6 +283,50 @@ TEST_F(Dialog2DCommands, ShutterSoundsOnlyOnceTheFileIsCompleteOnDisk)
         ASSERT_NE(found, listings[i].decodedSizes.keyEnd()) << strEnding.toStdString();
         EXPECT_EQ(listings[i].decodedSizes.value(*found), finalSizes.value(*found)) << "complete when listed";
     }
+}
+
+// Every change of the picture is shown over it in words and read out by screen readers: how
+// far it is magnified, its contrast, frozen or live, and the file a snapshot went to.
+TEST_F(Dialog2DCommands, EachChangeOfThePictureIsShownAndSpoken)
+{
+    StartCamera();
+    QWidget picture;
+    picture.resize(640, 480);
+    picture.show();
+    CNoticeLabel notice(&picture);
+    const struct
+    {
+        int nCommand;
+        const char* pszTold;
+    } steps[] = {
+        {CDialog2D::IDC_ZOOMIN, "Zoom 1.25\u00D7"},
+        {CDialog2D::IDC_ZOOMIN, "Zoom 1.5\u00D7"},
+        {CDialog2D::IDC_ZOOMOUT, "Zoom 1.25\u00D7"},
+        {CDialog2D::IDC_ZOOMFULL, "Zoom 1\u00D7"},
+        {CDialog2D::IDC_CONTRAST, "Black and white"},
+        {CDialog2D::IDC_ZOOMIN, "Zoom 1.25\u00D7"},
+        {CDialog2D::IDC_ZOOMOUT, "Zoom 1.1\u00D7"},
+        {CDialog2D::IDC_INVERT, "Inverted"},
+        {CDialog2D::IDC_INVERT, "Black and white"},
+        {CDialog2D::IDC_CONTRAST, "Inverted"},
+        {CDialog2D::IDC_CONTRAST, "Colour"},
+        {CDialog2D::IDC_FREEZE, "Frozen"},
+        {CDialog2D::IDC_FREEZE, "Live"},
+    };
+    for (const auto& step : steps) {
+        const QString strTold = QString::fromUtf8(step.pszTold);
+        SCOPED_TRACE(strTold.toStdString());
+        m_panel.Press(step.nCommand);
+        EXPECT_EQ(CUserNotice::Instance().GetLastText(), strTold);
+        EXPECT_TRUE(WaitFor([&] { return ReadsAsAlert(&notice, strTold); }));
+    }
+
+    m_panel.Press(CDialog2D::IDC_CAPTURE);
+    ASSERT_TRUE(WaitFor([this] { return m_mainWindow.m_listed.size() == 1; }, 20000));
+    const QStringList files = QDir(m_workingFolder.Path()).entryList({QStringLiteral("*.jpg")}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    const QString strSaved = QStringLiteral("Saved ") + files[0];
+    EXPECT_TRUE(WaitFor([&] { return ReadsAsAlert(&notice, strSaved); })) << strSaved.toStdString();
 }
 
 } // namespace
