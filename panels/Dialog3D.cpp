@@ -12,6 +12,7 @@
 #include "ControlSkins.h"
 #include "MainWindowLink.h"
 #include "Menu.h"
+#include "PictureStateNotice.h"
 #include "RecordClock.h"
 #include "RecordingReport.h"
 #include "Resource.h"
@@ -254,15 +255,15 @@ void CDialog3D::OnCommand(int nId)
     switch (nId) {
     case IDC_ZOOMIN:
         if (m_pEngine)
-            m_pEngine->ZoomIn();
+            ZoomAndTell(*m_pEngine, &CCaptureEngine::ZoomIn);
         break;
     case IDC_ZOOMOUT:
         if (m_pEngine)
-            m_pEngine->ZoomOut();
+            ZoomAndTell(*m_pEngine, &CCaptureEngine::ZoomOut);
         break;
     case IDC_ZOOMFULL:
         if (m_pEngine)
-            m_pEngine->ResetZoom();
+            ZoomAndTell(*m_pEngine, &CCaptureEngine::ResetZoom);
         break;
     case IDC_CAPTURE: OnSnapshot(); break;
     case IDC_PROPERTIES: OnProperties(); break;

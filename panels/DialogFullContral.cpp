@@ -166,17 +166,12 @@ void CDialogFullContral::OnCommand(int nId)
         }
         break;
     case IDC_ZOOMIN:
+        if (m_pEngine)
+            ZoomAndTell(*m_pEngine, &CCaptureEngine::ZoomIn);
+        break;
     case IDC_ZOOMOUT:
-        if (m_pEngine) {
-            const double dBefore = m_pEngine->GetZoom();
-            if (nId == IDC_ZOOMIN)
-                m_pEngine->ZoomIn();
-            else
-                m_pEngine->ZoomOut();
-            // At either end of the range nothing changed, and nothing is told.
-            if (m_pEngine->GetZoom() != dBefore)
-                TellZoom(m_pEngine->GetZoom());
-        }
+        if (m_pEngine)
+            ZoomAndTell(*m_pEngine, &CCaptureEngine::ZoomOut);
         break;
     case IDC_CAPTURE:
         if (m_pEngine)

@@ -1,5 +1,6 @@
 #include "PictureStateNotice.h"
 
+#include "CaptureEngine.h"
 #include "CaptureNotice.h"
 #include "UserNotice.h"
 
@@ -24,6 +25,14 @@ QString ContrastStateText(int nStep)
 void TellZoom(double dFactor)
 {
     ReportState(lcCapture(), ZoomStateText(dFactor));
+}
+
+void ZoomAndTell(CCaptureEngine& engine, int (CCaptureEngine::*pCommand)())
+{
+    const double dBefore = engine.GetZoom();
+    (engine.*pCommand)();
+    if (engine.GetZoom() != dBefore)
+        TellZoom(engine.GetZoom());
 }
 
 void TellContrast(int nStep)

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class CCaptureEngine;
+
 // What the picture shows after a command changed it, in the words told to the user: shown
 // large over the picture for a moment and spoken by screen readers, from the panels and the
 // full-screen bar alike. The buttons alone only show it to those who can see their icons.
@@ -13,6 +15,9 @@ QString ZoomStateText(double dFactor);
 QString ContrastStateText(int nStep);
 
 void TellZoom(double dFactor);
+// Runs the engine's zoom command and tells the new factor; at either end of the range nothing
+// changes, and nothing is told.
+void ZoomAndTell(CCaptureEngine& engine, int (CCaptureEngine::*pCommand)());
 void TellContrast(int nStep);
 // The invert switch of the 2D panel, which shows only in black and white (nStep 1 or 2).
 void TellInvert(bool bInvert, int nStep);

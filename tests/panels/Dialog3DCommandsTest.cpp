@@ -6,10 +6,12 @@
 #include "CaptureEngine.h"
 #include "Dialog3D.h"
 #include "MediaProbe.h"
+#include "PictureStateNotice.h"
 #include "PopupMenuDriver.h"
 #include "SkinLibrary.h"
 #include "TestMainWindow.h"
 #include "UiTestSupport.h"
+#include "UserNotice.h"
 #include "VirtualDevices.h"
 
 #include <QDir>
@@ -325,8 +327,13 @@ TEST_F(Dialog3DCommands, ZoomSnapshotAndFullScreen)
         double dZoom;
     } zoom[] = {{1041, 1.25}, {1041, 1.5}, {1040, 1.25}, {1042, 1.0}, {1040, 1.0}};
     for (const auto& step : zoom) {
+        const QString strBefore = CUserNotice::Instance().GetLastText();
+        const double dBefore = m_engine.GetZoom();
         m_panel.OnCommand(step.nCommand);
         EXPECT_NEAR(m_engine.GetZoom(), step.dZoom, 0.000001) << step.nCommand;
+        // A new factor is told over the picture; a press at the end of the range tells nothing.
+        EXPECT_EQ(CUserNotice::Instance().GetLastText(),
+                  step.dZoom == dBefore ? strBefore : ZoomStateText(step.dZoom)) << step.nCommand;
     }
 
     m_panel.OnCommand(1038);
