@@ -83,6 +83,7 @@ bool CDialogFullContral::OnInitDialog()
         GetDlgItem(place.nId)->setGeometry(place.x, nTop + place.y, place.cx, place.cy);
 
     SkinApplyToDialog(this, kSection);
+    setWindowTitle(QStringLiteral("Full-screen controls"));
     SetTimer(kFadeTimer, kFadeTimerPeriod);
 
     const bool bLive = !m_pEngine || !m_pEngine->GetSession().IsFrozen();

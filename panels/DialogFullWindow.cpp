@@ -19,6 +19,8 @@ bool CDialogFullWindow::OnInitDialog()
 {
     CDialogBase::OnInitDialog();
     SkinApplyToDialog(this, QStringLiteral("DialogEx"));
+    // The window list and screen readers name windows by their titles.
+    setWindowTitle(QStringLiteral("Talwick full screen"));
     new CNoticeLabel(this);  // failures and state changes, over the full-screen picture
     return true;
 }

@@ -14,7 +14,11 @@ struct SpokenName
 constexpr SpokenName kSpokenNames[] = {
     {IDD_DIALOG3D, 1048, "Record"},
     {IDD_DIALOG3D, 1045, "Camera Settings"},
+    {IDD_DIALOG3D, 1042, "Zoom to Actual Size"},
+    {IDD_DIALOG2D, 1071, "Contrast"},
     {IDD_DIALOG2D, 1072, "Invert"},
+    {IDD_DIALOG2D, 1036, "Zoom to Actual Size"},
+    {IDD_DIALOGFULLCONTRAL, 1035, "Contrast"},
 };
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "VirtualDeviceNames.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -31,6 +32,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -148,6 +150,13 @@ TEST_F(FullScreenTest, WindowCoversTheScreenBarSitsLowAndTheVideoMovesInAndBack)
     // The bar takes the keys, also while the main window runs modally as the program runs it.
     EXPECT_TRUE(WaitFor([this] { return QApplication::activeWindow() == &Bar(); }));
     EXPECT_TRUE(Bar().GetDlgItem(CDialogFullContral::IDC_RECORD)->isHidden());
+    // Both windows are named for screen readers and the window list.
+    for (const auto& [pWindow, pszName] : {std::pair<QWidget*, const char*>{m_pDlg->m_pFullWindow, "Talwick full screen"},
+                                           std::pair<QWidget*, const char*>{&Bar(), "Full-screen controls"}}) {
+        QAccessibleInterface* pAccessible = QAccessible::queryAccessibleInterface(pWindow);
+        ASSERT_NE(pAccessible, nullptr);
+        EXPECT_EQ(pAccessible->text(QAccessible::Name), QString::fromUtf8(pszName));
+    }
 
     ASSERT_TRUE(WaitForFrameIn(m_pDlg->m_pFullWindow));
     EXPECT_TRUE(ScreenShowsPage());

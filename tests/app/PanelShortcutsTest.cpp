@@ -117,6 +117,9 @@ TEST_F(MainWindowTest, ButtonsAreNamedWithTheirKeys)
         {m_pDlg->m_p3DPanel.get(), 1048, "Record", "Record (R)"},
         {m_pDlg->m_p3DPanel.get(), 1033, "Up", "Up (Up arrow)"},
         {m_pDlg->m_p3DPanel.get(), 1045, "Camera Settings", "Camera Settings"},
+        // Both captioned "Mode", and the zoom resets "Full": each is named for what it does.
+        {m_pDlg->m_p2DPanel.get(), 1071, "Contrast", "Contrast (C)"},
+        {m_pDlg->m_p3DPanel.get(), 1042, "Zoom to Actual Size", "Zoom to Actual Size (0)"},
         {m_pDlg->m_p3DPanel.get(), 1038, "Capture", "Capture (S)"},
         {m_pDlg.get(), 1027, "3D", "3D (Ctrl+2)"},
         {m_pDlg.get(), 1057, "Browse", "Browse"},
