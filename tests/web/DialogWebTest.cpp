@@ -6,6 +6,7 @@
 
 #include <QLayout>
 #include <QSignalSpy>
+#include <QTest>
 #include <QUrl>
 #include <QWidget>
 
@@ -69,6 +70,19 @@ TEST(DialogWebTest, BrowserShowsTheLocalBannerPage)
     EXPECT_TRUE(finished.front().front().toBool());
     EXPECT_EQ(browser.title(), "Talwick keys");
     EXPECT_EQ(browser.url(), QUrl::fromLocalFile(kAppFolder + "/adpublic.html"));
+
+    // All of it fits the banner's box: no scroll bar, nothing cut off at the side.
+    QSize content;
+    browser.page()->runJavaScript(QStringLiteral("[document.documentElement.scrollWidth,"
+                                                 " document.documentElement.scrollHeight]"),
+                                  [&content](const QVariant& result) {
+                                      const QVariantList sizes = result.toList();
+                                      if (sizes.size() == 2)
+                                          content = QSize(sizes[0].toInt(), sizes[1].toInt());
+                                  });
+    ASSERT_TRUE(QTest::qWaitFor([&content] { return content.isValid(); }, 30000));
+    EXPECT_LE(content.width(), 200);
+    EXPECT_LE(content.height(), 90);
 }
 
 } // namespace
