@@ -13,6 +13,7 @@
 #include "TrashFiles.h"
 #include "UserNotice.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QItemSelectionModel>
@@ -99,10 +100,25 @@ void CMediaLibrary::ListCaptureFolder(const std::string& folder)
     m_nFilled = 0;
     if (m_fileList)
         m_fileList->clear();
-    AddItems();
+    AddItemBatch();
+    if (IsFilling())
+        m_addItems.start();
+    RequestThumbnails();
 }
 
 void CMediaLibrary::AddItems()
+{
+    QElapsedTimer turn;
+    turn.start();
+    do
+        AddItemBatch();
+    while (IsFilling() && !turn.hasExpired(kTurnMilliseconds));
+    if (IsFilling())
+        m_addItems.start();
+    RequestThumbnails();
+}
+
+void CMediaLibrary::AddItemBatch()
 {
     if (!m_fileList) {
         m_nFilled = m_diskNames.size();
@@ -118,9 +134,6 @@ void CMediaLibrary::AddItems()
         pItem->setData(Qt::AccessibleTextRole, name);
         m_fileList->addItem(pItem);
     }
-    if (IsFilling())
-        m_addItems.start();
-    RequestThumbnails();
 }
 
 std::pair<int, int> CMediaLibrary::VisibleItems() const

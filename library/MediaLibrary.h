@@ -24,9 +24,10 @@ class QWidget;
 // (control 1009) and the folder box (control 1056) that the main window hands it, on the
 // UI thread; either may go first.
 //
-// A listing adds an item for every file, with the placeholder picture, kItemsPerTurn items a
-// turn of the event loop (the first ones at once), so that a large folder never holds the UI
-// thread up; a newer listing drops the rest of an older one. A worker thread draws the
+// A listing adds an item for every file, with the placeholder picture: the first
+// kItemsPerTurn at once, then as many as fit in kTurnMilliseconds a turn of the event loop,
+// so that a large folder never holds the UI thread up and the list does not lay itself out
+// again for every few items; a newer listing drops the rest of an older one. A worker thread draws the
 // thumbnails of the items in view first, then of those around them;
 // each comes back as a queued signal and fills its item in. At most kMaxHeldThumbnails are
 // held: items scrolled far away give theirs up and have them drawn again when they come
@@ -40,8 +41,10 @@ public:
     // Enough for a list filling a large screen (24 × 19 items at 1920 × 1080) and the
     // pages around it, at about 15 kB a thumbnail.
     static constexpr int kMaxHeldThumbnails = 1000;
-    // Items added to the list in one turn of the event loop.
+    // Items added to the list at once, and at least in every later turn of the event loop.
     static constexpr int kItemsPerTurn = 50;
+    // How long a later turn goes on adding items.
+    static constexpr int kTurnMilliseconds = 8;
 
     // Sets the list up for thumbnails: icon size 70 × 52, a 78 × 57 grid. pShell gives the
     // desktop services (open, properties, trash questions, folder picker); null for the
@@ -87,8 +90,9 @@ protected:
 private:
     enum EThumbnailState : unsigned char { kNotDrawn, kRequested, kHeld };
 
-    // Adds the next kItemsPerTurn items, has their thumbnails drawn, and the rest added on
-    // the next turn.
+    // Adds the next kItemsPerTurn items.
+    void AddItemBatch();
+    // Adds items for a turn, has their thumbnails drawn, and the rest added on the next turn.
     void AddItems();
     // The items in view, [first, end); empty before the list has a size.
     std::pair<int, int> VisibleItems() const;

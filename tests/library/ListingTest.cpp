@@ -208,9 +208,13 @@ TEST_F(LibraryTest, ALargeListingArrivesInTurnsWithTheUiThreadFreeBetween)
     WaitForWorker();
     everyTurn.stop();
 
-    const std::set<int> steps = {CMediaLibrary::kItemsPerTurn, 2 * CMediaLibrary::kItemsPerTurn,
-                                 3 * CMediaLibrary::kItemsPerTurn, kFiles};
-    EXPECT_EQ(seenCounts, steps);
+    // The turns in between saw the list grow from the first items to all of them, a whole
+    // number of batches at a time (how many a turn takes depends on the machine).
+    ASSERT_GE(seenCounts.size(), 2u);
+    EXPECT_EQ(*seenCounts.begin(), CMediaLibrary::kItemsPerTurn);
+    EXPECT_EQ(*seenCounts.rbegin(), kFiles);
+    for (const int nCount : seenCounts)
+        EXPECT_TRUE(nCount == kFiles || nCount % CMediaLibrary::kItemsPerTurn == 0) << nCount;
     EXPECT_FALSE(m_library->IsFilling());
     ASSERT_EQ(m_library->GetFileNames().size(), static_cast<size_t>(kFiles));
     ExpectListMatchesNames();
@@ -230,10 +234,7 @@ TEST_F(LibraryTest, ANewerListingStartedMidwayShowsOnlyTheNewerNames)
     }
 
     m_library->ListCaptureFolder(Folder());
-    const QDeadlineTimer deadline(20000);
-    while (m_pList->count() <= CMediaLibrary::kItemsPerTurn && !deadline.hasExpired())
-        QCoreApplication::processEvents();
-    ASSERT_TRUE(m_library->IsFilling()) << "the older listing is midway";
+    ASSERT_TRUE(m_library->IsFilling()) << "the older listing is midway, its next turn due";
     m_library->ListCaptureFolder(second.toStdString());
     WaitForWorker();
 
