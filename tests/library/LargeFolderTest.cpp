@@ -53,10 +53,11 @@ protected:
         return rows;
     }
     // Handles events until every item in view but nExcept shows its thumbnail and nothing
-    // more is to come.
+    // more is to come. Only an upper bound: the sanitizer build lists 20,000 files several
+    // times slower than the plain one.
     void WaitForVisibleThumbnails(int nExcept = -1)
     {
-        const QDeadlineTimer deadline(20000);
+        const QDeadlineTimer deadline(90000);
         QTimer ticker;
         ticker.start(50);
         const auto isDone = [this, nExcept] {
