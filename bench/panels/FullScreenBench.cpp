@@ -2,15 +2,14 @@
 // 1920 × 1080: the 2D panel's "Capture" until the file is written and its thumbnail listed,
 // and full screen entered and left until the video paints in the window it moved to.
 
-#include "AppSettings.h"
 #include "AppUtility.h"
 #include "ComponentsPlugin.h"
 #include "DialogFullContral.h"
 #include "DialogFullWindow.h"
-#include "MainWindowLink.h"
 #include "MediaLibrary.h"
 #include "OrvantaDlg.h"
 #include "ProgramResources.h"
+#include "RunningMainWindow.h"
 #include "ShutterSound.h"
 #include "SkinLibrary.h"
 #include "VideoWindow.h"
@@ -18,118 +17,47 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QDeadlineTimer>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
-#include <QTemporaryDir>
 
 #include <gst/gst.h>
 
 #include <cstdint>
-#include <functional>
-#include <memory>
 
 namespace {
 
-constexpr int kWidth = 1920;
-constexpr int kHeight = 1080;
-constexpr std::int32_t kFrameTime = 333333;   // 30 frames a second
+constexpr int kWidth = CRunningMainWindow::kWidth;
+constexpr int kHeight = CRunningMainWindow::kHeight;
 
-// Handles events until the condition holds or ten seconds passed; true when it held.
-bool WaitFor(const std::function<bool()>& condition)
+// True once the video window paints a frame inside pHost after this call.
+bool WaitForFrameIn(COrvantaDlg& dlg, QWidget* pHost)
 {
-    QDeadlineTimer deadline(10000);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
+    CVideoWindow* pVideo = dlg.m_engine.GetVideoWindow();
+    if (!pVideo)
+        return false;
+    bool bPainted = false;
+    const QMetaObject::Connection connection = QObject::connect(
+        pVideo, &CVideoWindow::FramePainted, [&] { bPainted = bPainted || pVideo->parentWidget() == pHost; });
+    const bool bResult = WaitFor([&] { return bPainted; });
+    QObject::disconnect(connection);
+    return bResult;
 }
 
-// The main window in a fresh working folder whose settings name a capture folder there,
-// showing the document camera at 1080p.
-class CRunningMainWindow
+// An error text, empty when the window's camera runs at 1080p and paints.
+QString Check(CRunningMainWindow& window)
 {
-public:
-    CRunningMainWindow()
-    {
-        QDir::setCurrent(m_workingFolder.path());
-        m_folder = m_workingFolder.path() + "/Captures";
-        QDir().mkpath(m_folder);
-        CAppSettings settings;
-        settings.folder = QFile::encodeName(m_folder).toStdString();
-        settings.SaveSettings();
-
-        m_pDlg = std::make_unique<COrvantaDlg>();
-        SetMainWindow(m_pDlg.get());
-        m_pDlg->Create(nullptr);
-        m_pDlg->show();
-
-        // The format the camera's own sheet would choose, applied as the sheet applies it.
-        CCaptureEngine& engine = m_pDlg->m_engine;
-        engine.Stop();
-        engine.RemoveCaptureChains();
-        engine.SetCaptureFormat(kWidth, kHeight, kFrameTime);
-        engine.BuildPreview();
-        engine.PlaceVideoWindow(m_pDlg->m_picture, 0);
-        engine.Run();
-    }
-
-    ~CRunningMainWindow()
-    {
-        m_pDlg->DestroyWindow();
-        m_pDlg.reset();
-        SetMainWindow(nullptr);
-        QDir::setCurrent(QDir::tempPath());
-    }
-
-    // An error text, empty when the camera runs at 1080p and paints.
-    QString Check()
-    {
-        int nWidth = 0;
-        int nHeight = 0;
-        std::int32_t nFrameTime = 0;
-        m_pDlg->m_engine.GetCaptureFormat(nWidth, nHeight, nFrameTime);
-        if (nWidth != kWidth || nHeight != kHeight)
-            return QStringLiteral("the camera runs at %1 x %2").arg(nWidth).arg(nHeight);
-        if (!WaitForFrameIn(m_pDlg->m_picture))
-            return QStringLiteral("no frame painted");
-        return {};
-    }
-
-    // True once the video window paints a frame inside pHost after this call.
-    bool WaitForFrameIn(QWidget* pHost)
-    {
-        CVideoWindow* pVideo = m_pDlg->m_engine.GetVideoWindow();
-        if (!pVideo)
-            return false;
-        bool bPainted = false;
-        const QMetaObject::Connection connection = QObject::connect(
-            pVideo, &CVideoWindow::FramePainted, [&] { bPainted = bPainted || pVideo->parentWidget() == pHost; });
-        const bool bResult = WaitFor([&] { return bPainted; });
-        QObject::disconnect(connection);
-        return bResult;
-    }
-
-    static void Click(const CDialogBase& dialog, int nId)
-    {
-        if (auto* pButton = qobject_cast<QAbstractButton*>(dialog.GetDlgItem(nId)))
-            pButton->click();
-    }
-
-    COrvantaDlg& Dlg() { return *m_pDlg; }
-    const QString& Folder() const { return m_folder; }
-
-private:
-    QTemporaryDir m_workingFolder;
-    QString m_folder;
-    std::unique_ptr<COrvantaDlg> m_pDlg;
-};
+    int nWidth = 0;
+    int nHeight = 0;
+    std::int32_t nFrameTime = 0;
+    window.Dlg().m_engine.GetCaptureFormat(nWidth, nHeight, nFrameTime);
+    if (nWidth != kWidth || nHeight != kHeight)
+        return QStringLiteral("the camera runs at %1 x %2").arg(nWidth).arg(nHeight);
+    if (!WaitForFrameIn(window.Dlg(), window.Dlg().m_picture))
+        return QStringLiteral("no frame painted");
+    return {};
+}
 
 // "Capture" on the 2D panel until the file is on disk and the media library lists it with
 // its thumbnail drawn. click_ms: the command itself (JPEG written, listing started, shutter
@@ -137,7 +65,7 @@ private:
 void BM_CaptureToThumbnail(benchmark::State& state)
 {
     CRunningMainWindow window;
-    if (const QString error = window.Check(); !error.isEmpty())
+    if (const QString error = Check(window); !error.isEmpty())
         return state.SkipWithError(error.toUtf8().constData());
     COrvantaDlg& dlg = window.Dlg();
     const CMediaLibrary& library = *dlg.GetMediaLibrary();
@@ -147,7 +75,7 @@ void BM_CaptureToThumbnail(benchmark::State& state)
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        CRunningMainWindow::Click(*dlg.m_p2DPanel, 1032);
+        Click(*dlg.m_p2DPanel, 1032);
         dClickSeconds += static_cast<double>(timer.nsecsElapsed()) / 1e9;
         const bool bListed = WaitFor([&] {
             const QStringList files = QDir(window.Folder()).entryList({"*.jpg"}, QDir::Files);
@@ -184,21 +112,21 @@ void BM_FullScreenSwitch(benchmark::State& state)
 {
     const bool bEnter = state.range(0) != 0;
     CRunningMainWindow window;
-    if (const QString error = window.Check(); !error.isEmpty())
+    if (const QString error = Check(window); !error.isEmpty())
         return state.SkipWithError(error.toUtf8().constData());
     COrvantaDlg& dlg = window.Dlg();
 
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        CRunningMainWindow::Click(*dlg.m_p2DPanel, 1000);
-        const bool bEntered = window.WaitForFrameIn(dlg.m_pFullWindow);
+        Click(*dlg.m_p2DPanel, 1000);
+        const bool bEntered = WaitForFrameIn(dlg, dlg.m_pFullWindow);
         const double dEnter = static_cast<double>(timer.nsecsElapsed()) / 1e9;
 
         timer.restart();
         if (dlg.m_pFullBar)
-            CRunningMainWindow::Click(*dlg.m_pFullBar, CDialogFullContral::IDC_EXIT);
-        const bool bLeft = window.WaitForFrameIn(dlg.m_picture)
+            Click(*dlg.m_pFullBar, CDialogFullContral::IDC_EXIT);
+        const bool bLeft = WaitForFrameIn(dlg, dlg.m_picture)
                         && WaitFor([&] { return !dlg.m_pFullWindow && !dlg.m_pFullBar; });
         const double dLeave = static_cast<double>(timer.nsecsElapsed()) / 1e9;
         if (!bEntered || !bLeft)

@@ -5,50 +5,33 @@
 // runs over the virtual document and stereo cameras; each run starts once the window has
 // settled, so that no start-up work is counted against the first action.
 
-#include "AppSettings.h"
 #include "AppUtility.h"
 #include "CaptureSession.h"
 #include "ComponentsPlugin.h"
 #include "Dialog3D.h"
 #include "MainWindowControls.h"
-#include "MainWindowLink.h"
 #include "MediaLibrary.h"
 #include "OrvantaDlg.h"
 #include "ProgramResources.h"
+#include "RunningMainWindow.h"
 #include "SkinLibrary.h"
 #include "VirtualDevices.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gst/gst.h>
 
 #include <algorithm>
-#include <functional>
-#include <memory>
 
 namespace {
 
 constexpr int kSnapshots = 500;
-
-bool WaitFor(const std::function<bool()>& condition, int nMilliseconds = 20000)
-{
-    QDeadlineTimer deadline(nMilliseconds);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 // The longest gap between two ticks of a 1 ms timer while it runs.
 class CStallWatch
@@ -85,87 +68,44 @@ private:
     qint64 m_nLongestNs = 0;
 };
 
-void Click(const CDialogBase& dialog, int nId)
+// The capture folder's files.
+QStringList FilesIn(const QString& folder)
 {
-    if (auto* pButton = qobject_cast<QAbstractButton*>(dialog.GetDlgItem(nId)))
-        pButton->click();
+    return QDir(folder).entryList(QDir::Files);
 }
 
-// The main window in a fresh working folder, its capture folder there, the document camera
-// at 1080p.
-class CMainWindowRun
+// Lets what the window starts in the background (the web views' engine) finish starting:
+// until the event loop turned for a whole second without a gap over 50 ms, 30 s at most.
+void Settle()
 {
-public:
-    CMainWindowRun()
-    {
-        QDir::setCurrent(m_workingFolder.path());
-        m_folder = m_workingFolder.path() + "/Captures";
-        QDir().mkpath(m_folder);
-        CAppSettings settings;
-        settings.folder = QFile::encodeName(m_folder).toStdString();
-        settings.SaveSettings();
-        m_pDlg = std::make_unique<COrvantaDlg>();
-        SetMainWindow(m_pDlg.get());
-        m_pDlg->Create(nullptr);
-        m_pDlg->show();
-        CCaptureEngine& engine = m_pDlg->m_engine;
-        engine.Stop();
-        engine.RemoveCaptureChains();
-        engine.SetCaptureFormat(1920, 1080, 333333);
-        engine.BuildPreview();
-        engine.PlaceVideoWindow(m_pDlg->m_picture, 0);
-        engine.Run();
-        WaitFor([&] { return static_cast<bool>(engine.CopyCurrentFrame()); });
-        Settle();
-    }
-    ~CMainWindowRun()
-    {
-        m_pDlg->DestroyWindow();
-        m_pDlg.reset();
-        SetMainWindow(nullptr);
-        QDir::setCurrent(QDir::tempPath());
-    }
-    COrvantaDlg& Dlg() { return *m_pDlg; }
-    // Lets what the window starts in the background (the web views' engine) finish starting:
-    // until the event loop turned for a whole second without a gap over 50 ms, 30 s at most.
-    static void Settle()
-    {
-        QElapsedTimer clock;
-        clock.start();
-        qint64 nLastTickMs = 0;
-        qint64 nQuietSinceMs = 0;
-        QTimer ticker;
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            const qint64 nNow = clock.elapsed();
-            if (nNow - nLastTickMs > 50)
-                nQuietSinceMs = nNow;
-            nLastTickMs = nNow;
-        });
-        ticker.start(1);
-        WaitFor([&] { return clock.elapsed() - nQuietSinceMs > 1000; }, 30000);
-    }
-    QStringList Files() const { return QDir(m_folder).entryList(QDir::Files); }
-    const QString& Folder() const { return m_folder; }
-
-private:
-    QTemporaryDir m_workingFolder;
-    QString m_folder;
-    std::unique_ptr<COrvantaDlg> m_pDlg;
-};
+    QElapsedTimer clock;
+    clock.start();
+    qint64 nLastTickMs = 0;
+    qint64 nQuietSinceMs = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 nNow = clock.elapsed();
+        if (nNow - nLastTickMs > 50)
+            nQuietSinceMs = nNow;
+        nLastTickMs = nNow;
+    });
+    ticker.start(1);
+    WaitFor([&] { return clock.elapsed() - nQuietSinceMs > 1000; }, 30000);
+}
 
 enum EAction { kSnapshot, kRecordingStop, kModeSwitch, kListing };
 
 // One action, watched from its start until what it started is done; false when it failed.
-bool RunAction(EAction eAction, CMainWindowRun& run, CStallWatch& watch, double& dStallMs)
+bool RunAction(EAction eAction, CRunningMainWindow& run, CStallWatch& watch, double& dStallMs)
 {
     COrvantaDlg& dlg = run.Dlg();
     const CMediaLibrary& library = *dlg.GetMediaLibrary();
     switch (eAction) {
     case kSnapshot: {
-        const int nBefore = static_cast<int>(run.Files().size());
+        const qsizetype nBefore = FilesIn(run.Folder()).size();
         watch.Start();
         Click(*dlg.m_p2DPanel, 1032);
-        const bool bDone = WaitFor([&] { return run.Files().size() > static_cast<size_t>(nBefore); });
+        const bool bDone = WaitFor([&] { return FilesIn(run.Folder()).size() > nBefore; });
         dStallMs = watch.Stop();
         return bDone;
     }
@@ -211,15 +151,17 @@ bool RunAction(EAction eAction, CMainWindowRun& run, CStallWatch& watch, double&
 void BM_UiStall(benchmark::State& state)
 {
     const auto eAction = static_cast<EAction>(state.range(0));
-    CMainWindowRun run;
+    CRunningMainWindow run;
     COrvantaDlg& dlg = run.Dlg();
+    WaitFor([&] { return static_cast<bool>(dlg.m_engine.CopyCurrentFrame()); });
+    Settle();
     if (eAction == kRecordingStop)
         dlg.OnCommand(IDC_MODE3D);
     if (eAction == kListing) {
         Click(*dlg.m_p2DPanel, 1032);
-        if (!WaitFor([&] { return run.Files().size() == 1; }))
+        if (!WaitFor([&] { return FilesIn(run.Folder()).size() == 1; }))
             return state.SkipWithError("no snapshot to copy");
-        const QString strFirst = run.Folder() + "/" + run.Files().value(0);
+        const QString strFirst = run.Folder() + "/" + FilesIn(run.Folder()).value(0);
         for (int n = 1; n < kSnapshots; ++n)
             QFile::copy(strFirst, run.Folder() + QString("/copy%1.jpg").arg(n, 3, 10, QChar('0')));
     }
