@@ -127,6 +127,13 @@ void CCaptureSession::OnFormatRestarted(const CStepResult& result)
     emit FormatChanged();
 }
 
+void CCaptureSession::ToggleFrozen()
+{
+    const CStepResult result = SetFrozen(!m_bFrozen);
+    if (result.Failed())
+        ReportCaptureFailure(QStringLiteral("Freeze"), result);
+}
+
 CStepResult CCaptureSession::SetFrozen(bool bFrozen)
 {
     const int nResult = bFrozen ? m_engine.Pause() : m_engine.Run();

@@ -62,6 +62,9 @@ public:
     bool IsFrozen() const { return m_bFrozen; }
     // Freezes or thaws; on a failure the state stays as it was.
     CStepResult SetFrozen(bool bFrozen);
+    // The Freeze button and key: freezes a live picture, thaws a frozen one, and tells the
+    // user when that failed.
+    void ToggleFrozen();
 
     // Starts recording into "<strBasePath>.wmv" with the first microphone, if there is one;
     // the camera's unprocessed picture shows in pHost at nMode meanwhile. When the recording

@@ -193,9 +193,7 @@ void CDialog2D::OnFreeze()
     if (!m_pEngine)
         return;
     CCaptureSession& session = m_pEngine->GetSession();
-    const CStepResult result = session.SetFrozen(!session.IsFrozen());
-    if (result.Failed())
-        ReportCaptureFailure(QStringLiteral("Freeze"), result);
+    session.ToggleFrozen();
     // A click has toggled the button already: it shows the state, whatever came of it.
     ShowFreeze(session.IsFrozen());
 }

@@ -189,9 +189,7 @@ void CDialogFullContral::OnFreeze()
     if (!m_pEngine)
         return;
     CCaptureSession& session = m_pEngine->GetSession();
-    const CStepResult result = session.SetFrozen(!session.IsFrozen());
-    if (result.Failed())
-        ReportCaptureFailure(QStringLiteral("Freeze"), result);
+    session.ToggleFrozen();
     ShowFreeze(session.IsFrozen());
 }
 
