@@ -106,24 +106,24 @@ void CCaptureSession::ChangeFormat(QWidget* pOwner)
         return;
     QString strReason;
     if (!m_engine.GetGraph())
-        strReason = QCoreApplication::translate("Talwick", "no picture is running");
+        strReason = tr("no picture is running");
     else if (!m_engine.HasVideoDevice())
-        strReason = QCoreApplication::translate("Talwick", "no camera is in use");
+        strReason = tr("no camera is in use");
     else if (nResult == CaptureNoControls)
-        strReason = QCoreApplication::translate("Talwick", "the camera offers no formats");
-    ReportCaptureFailure(QCoreApplication::translate("Talwick", "Format not changed"), Failure(ECaptureStep::ChangeFormat, nResult, strReason));
+        strReason = tr("the camera offers no formats");
+    ReportCaptureFailure(tr("Format not changed"), Failure(ECaptureStep::ChangeFormat, nResult, strReason));
 }
 
 void CCaptureSession::OnFormatRestarted(const CStepResult& result)
 {
     if (result.eStep == ECaptureStep::ChangeFormat)
     {
-        ReportCaptureFailure(QCoreApplication::translate("Talwick", "Format not changed"), result);
+        ReportCaptureFailure(tr("Format not changed"), result);
         return;
     }
     // From here on the camera has the new format, whether the picture runs or not.
     if (result.Failed())
-        ReportCaptureFailure(QCoreApplication::translate("Talwick", "The picture did not restart at the new format"), result);
+        ReportCaptureFailure(tr("The picture did not restart at the new format"), result);
     else
         SetLive();
     emit FormatChanged();
@@ -133,7 +133,7 @@ void CCaptureSession::ToggleFrozen()
 {
     const CStepResult result = SetFrozen(!m_bFrozen);
     if (result.Failed())
-        ReportCaptureFailure(QCoreApplication::translate("Talwick", "Freeze"), result);
+        ReportCaptureFailure(tr("Freeze"), result);
 }
 
 CStepResult CCaptureSession::SetFrozen(bool bFrozen)
@@ -153,7 +153,7 @@ CStepResult CCaptureSession::SetFrozen(bool bFrozen)
 CStepResult CCaptureSession::StartRecording(const QString& strBasePath, QWidget* pHost, int nMode)
 {
     if (m_bRecording)
-        return Failure(ECaptureStep::BuildRecording, CaptureFailed, QCoreApplication::translate("Talwick", "a recording is running"));
+        return Failure(ECaptureStep::BuildRecording, CaptureFailed, tr("a recording is running"));
     m_engine.Stop();
     m_engine.RemoveCaptureChains();
     // Without a microphone the recording has no sound; it still records.

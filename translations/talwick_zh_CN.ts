@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="en">
 <context>
+    <name>CCaptureSession</name>
+    <message>
+        <source>no picture is running</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no camera is in use</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the camera offers no formats</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Format not changed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The picture did not restart at the new format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Freeze</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a recording is running</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CDevicePropertyDialog</name>
     <message>
         <source>Camera settings: %1</source>
@@ -467,30 +498,6 @@
     </message>
     <message>
         <source>changing the camera&apos;s format</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>no picture is running</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>no camera is in use</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the camera offers no formats</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Format not changed</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The picture did not restart at the new format</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>a recording is running</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
