@@ -22,10 +22,8 @@ bool CInterfaceLanguage::Install(const QLocale& locale, const QString& strProgra
                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&m_qtTexts);
 
-    if (IsSourceLanguage(locale)) {
-        qCInfo(lcLanguage, "Interface in English, the language of the locale %s", qUtf8Printable(locale.name()));
+    if (IsSourceLanguage(locale))
         return false;
-    }
     if (!m_programTexts.load(locale, QStringLiteral("talwick"), QStringLiteral("_"), strProgramFolder)) {
         qCWarning(lcLanguage, "No translation for the locale %s in %s (talwick_%s.qm); the interface is shown in English",
                   qUtf8Printable(locale.name()), qUtf8Printable(strProgramFolder), qUtf8Printable(locale.name()));

@@ -251,7 +251,7 @@ void COrvantaDlg::SetUpModeTab()
     auto* pBack = new QPushButton(pPage);
     pBack->setFixedSize(kModeButtonSide, kModeButtonSide);
     SkinApplyToControl(pBack, QStringLiteral("Button2D"), QStringLiteral("DialogEx"));
-    SkinSetControlText(pBack, QStringLiteral("2D Mode"));
+    SkinSetControlText(pBack, QCoreApplication::translate("Talwick", "2D Mode"));
     pLayout->addWidget(pBack, 0, Qt::AlignCenter);
     connect(pBack, &QPushButton::clicked, this, [this] { OnCommand(IDC_MODE2D); });
     // Framed like the picture; no tab bar for its one page.

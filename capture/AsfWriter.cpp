@@ -189,7 +189,7 @@ std::unique_ptr<CAsfWriter> CAsfWriter::Create(const QString& strPath, QString* 
         QFile::remove(strPart);
         close(nPartLock);
         if (pstrReason)
-            *pstrReason = QStringLiteral("the ASF muxer or file sink is not installed");
+            *pstrReason = QCoreApplication::translate("Talwick", "the ASF muxer or file sink is not installed");
         return nullptr;
     }
     // The muxer writes the index and then the header again at the start: the file must be

@@ -576,5 +576,21 @@
         <source>The banner page %1 could not be fetched: %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Offer a virtual document camera, stereo camera and microphone after the real devices, to try the program without a camera.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Magnifier for USB document and stereo cameras: the live page enlarged, in high contrast, frozen, saved as pictures and recorded.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>2D Mode</source>
+        <translation>2D模式</translation>
+    </message>
+    <message>
+        <source>the ASF muxer or file sink is not installed</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

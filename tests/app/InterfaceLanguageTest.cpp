@@ -70,11 +70,11 @@ TEST(InterfaceLanguage, TheLocaleChoosesTheTranslationBesideTheProgramOrEnglish)
         const char* pszLocale;
         QString folder;
         bool bTranslated;
-        const char* pszLogged;
+        const char* pszLogged;   // nullptr: nothing to log
     } cases[] = {
         {"zh_CN", programFolder, true, "talwick_zh_CN.qm"},
-        {"en_US", programFolder, false, "in English"},
-        {"C", programFolder, false, "in English"},
+        {"en_US", programFolder, false, nullptr},
+        {"C", programFolder, false, nullptr},
         {"de_DE", programFolder, false, "No translation for the locale de_DE"},
         // A missing file is no obstacle: English, and the log says where it was looked for.
         {"zh_CN", emptyFolder.path(), false, "No translation for the locale zh_CN"},
@@ -88,7 +88,10 @@ TEST(InterfaceLanguage, TheLocaleChoosesTheTranslationBesideTheProgramOrEnglish)
             EXPECT_EQ(ModeMenuCaptions(), c.bTranslated ? kChineseModes : kEnglishModes);
             EXPECT_EQ(LoadString(IDS_FULLSCREEN), c.bTranslated ? "全屏" : "Full Screen");
         }
-        EXPECT_TRUE(log.Text().contains(QString::fromLatin1(c.pszLogged))) << log.Text().toStdString();
+        if (c.pszLogged)
+            EXPECT_TRUE(log.Text().contains(QString::fromLatin1(c.pszLogged))) << log.Text().toStdString();
+        else
+            EXPECT_EQ(log.Text().toStdString(), "");
         // Its translators go with it.
         EXPECT_EQ(ModeMenuCaptions(), kEnglishModes);
     }

@@ -157,10 +157,10 @@ TEST(Program, TheLocaleChoosesTheInterfaceLanguage)
     const struct
     {
         const char* pszLang;
-        const char* pszLogged;
+        const char* pszLogged;   // nullptr: English, with nothing to log
     } cases[] = {
         {"zh_CN.UTF-8", "Interface language of the locale zh_CN from " TALWICK_PROGRAM_FOLDER "/talwick_zh_CN.qm"},
-        {"C", "Interface in English"},
+        {"C", nullptr},
         {"de_DE.UTF-8", "No translation for the locale de_DE in " TALWICK_PROGRAM_FOLDER},
     };
     for (const auto& c : cases) {
@@ -182,7 +182,11 @@ TEST(Program, TheLocaleChoosesTheInterfaceLanguage)
         ASSERT_TRUE(process.waitForFinished(TestWaitMs(20000)));
         EXPECT_EQ(process.exitCode(), 0);
         const QString errors = QString::fromUtf8(process.readAllStandardError());
-        EXPECT_TRUE(errors.contains(QString::fromUtf8(c.pszLogged))) << errors.toStdString();
+        if (c.pszLogged)
+            EXPECT_TRUE(errors.contains(QString::fromUtf8(c.pszLogged))) << errors.toStdString();
+        else
+            EXPECT_FALSE(errors.contains(QStringLiteral("Interface language")) || errors.contains(QStringLiteral("No translation")))
+                << errors.toStdString();
     }
 }
 
