@@ -14,6 +14,7 @@ bool CAboutDlg::OnInitDialog()
 {
     CDialogBase::OnInitDialog();
     SkinApplyToDialog(this, QStringLiteral("Dialog"));
+    SetDlgItemText(IDC_ABOUT_VERSION, GetDlgItemText(IDC_ABOUT_VERSION).arg(QStringLiteral(TALWICK_VERSION)));
     return true;
 }
 

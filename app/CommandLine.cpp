@@ -6,13 +6,13 @@
 
 CCommandLine::CCommandLine()
     : m_demo(QStringLiteral("demo"),
-             QStringLiteral("Offer a virtual document camera, stereo camera and microphone after the "
-                            "real devices, to try the program without a camera."))
+             QCoreApplication::translate("Talwick", "Offer a virtual document camera, stereo camera and microphone "
+                                                    "after the real devices, to try the program without a camera."))
     , m_firstFrameBenchmark(QStringLiteral("benchmark-first-frame"))
 {
     m_parser.setApplicationDescription(
-        QStringLiteral("Magnifier for USB document and stereo cameras: the live page enlarged, in high "
-                       "contrast, frozen, saved as pictures and recorded."));
+        QCoreApplication::translate("Talwick", "Magnifier for USB document and stereo cameras: the live page "
+                                               "enlarged, in high contrast, frozen, saved as pictures and recorded."));
     m_parser.addHelpOption();
     m_parser.addVersionOption();
     m_parser.addOption(m_demo);

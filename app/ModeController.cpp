@@ -9,6 +9,7 @@
 #include "MainWindowControls.h"
 #include "UserNotice.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -107,7 +108,7 @@ bool COrvantaDlg::StartPreview(int nIndex)
     const CStepResult result = m_engine.GetSession().StartCamera(nIndex, VideoHost(), 0, this);
     // No camera at all is no failure: the panels show "No Device" and wait for one.
     if (result.Failed() && !(result.eStep == ECaptureStep::SelectCamera && m_engine.EnumVideoDevices() == 0))
-        ReportCaptureFailure(QStringLiteral("The camera did not start"), result);
+        ReportCaptureFailure(QCoreApplication::translate("Talwick", "The camera did not start"), result);
     return !result.Failed();
 }
 
@@ -182,7 +183,7 @@ bool COrvantaDlg::OnDeviceChange(unsigned nEventType)
 int COrvantaDlg::OnGraphNotify()
 {
     return m_engine.HandleGraphEvents(this, [](const QString& strFailure) {
-        ReportFailure(lcCapture(), QStringLiteral("The picture stopped: ") + strFailure);
+        ReportFailure(lcCapture(), QCoreApplication::translate("Talwick", "The picture stopped: %1").arg(strFailure));
     });
 }
 

@@ -62,6 +62,8 @@ bool COrvantaApp::InitInstance()
     else
         RegisterVirtualDevicesIfRequested();
 
+    // Before the first window, whose texts are translated as it is made.
+    m_language.Install(QLocale::system(), QString::fromStdString(strAppFolder));
     RegisterProgramResources();
     RegisterProgramCameraDialogs();
     SkinInitialize();

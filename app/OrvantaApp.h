@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommandLine.h"
+#include "InterfaceLanguage.h"
 
 #include <QApplication>
 
@@ -23,4 +24,5 @@ private:
     int& m_argc;
     char** m_argv;
     CCommandLine m_commandLine;
+    CInterfaceLanguage m_language;
 };

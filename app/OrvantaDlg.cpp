@@ -16,6 +16,7 @@
 #include "PanelShortcuts.h"
 #include "Resource.h"
 #include "ResourceIcon.h"
+#include "ResourceTables.h"
 #include "SkinLibrary.h"
 #include "UserNotice.h"
 #include "VideoWindow.h"
@@ -81,11 +82,11 @@ struct CWindowMenuItem
 };
 
 constexpr CWindowMenuItem kWindowMenu[] = {
-    {IDC_MODE2D, "2D Mode\tCtrl+1"},
-    {IDC_MODE3D, "3D Mode\tCtrl+2"},
-    {IDC_MODEWEB, "Web Mode\tCtrl+3"},
+    {IDC_MODE2D, QT_TRANSLATE_NOOP("Talwick", "2D Mode\tCtrl+1")},
+    {IDC_MODE3D, QT_TRANSLATE_NOOP("Talwick", "3D Mode\tCtrl+2")},
+    {IDC_MODEWEB, QT_TRANSLATE_NOOP("Talwick", "Web Mode\tCtrl+3")},
     {0, ""},
-    {IDM_ABOUTBOX, "About Orvanta...\tF1"},
+    {IDM_ABOUTBOX, QT_TRANSLATE_NOOP("Talwick", "About Talwick...\tF1")},
 };
 
 constexpr int kModeKeys[] = {Qt::Key_1, Qt::Key_2, Qt::Key_3};
@@ -250,7 +251,7 @@ void COrvantaDlg::SetUpModeTab()
     auto* pBack = new QPushButton(pPage);
     pBack->setFixedSize(kModeButtonSide, kModeButtonSide);
     SkinApplyToControl(pBack, QStringLiteral("Button2D"), QStringLiteral("DialogEx"));
-    SkinSetControlText(pBack, QStringLiteral("2D Mode"));
+    SkinSetControlText(pBack, QCoreApplication::translate("Talwick", "2D Mode"));
     pLayout->addWidget(pBack, 0, Qt::AlignCenter);
     connect(pBack, &QPushButton::clicked, this, [this] { OnCommand(IDC_MODE2D); });
     // Framed like the picture; no tab bar for its one page.
@@ -477,7 +478,7 @@ void COrvantaDlg::contextMenuEvent(QContextMenuEvent* pEvent)
             continue;
         }
         const bool bCurrentMode = item.nCommand == IDC_MODE2D + m_nMode;
-        menu.AppendMenu(MF_STRING | (bCurrentMode ? MF_CHECKED : 0u), item.nCommand, QString::fromUtf8(item.pszText));
+        menu.AppendMenu(MF_STRING | (bCurrentMode ? MF_CHECKED : 0u), item.nCommand, ResourceText(item.pszText));
     }
     SkinTrackPopupMenu(&menu, kMenuSkin, TPM_RIGHTBUTTON, pEvent->globalPos().x(), pEvent->globalPos().y(), this);
     menu.DestroyMenu();

@@ -1,4 +1,6 @@
+#include "AppUtility.h"
 #include "CommandLine.h"
+#include "InterfaceLanguage.h"
 #include "OrvantaApp.h"
 
 #include <QCoreApplication>
@@ -8,9 +10,11 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("Talwick"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TALWICK_VERSION));
 
-    // The help and the version are printed without opening a display.
+    // The help and the version are printed without opening a display, in the user's language.
     if (CCommandLine::AsksForInformation(argc, argv)) {
         QCoreApplication application(argc, argv);
+        CInterfaceLanguage language;
+        language.Install(QLocale::system(), QString::fromStdString(CAppUtility().GetAppFolder()));
         CCommandLine().Process(application);
         return 0;
     }

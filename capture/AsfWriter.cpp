@@ -6,6 +6,7 @@
 #include "GLibOwners.h"
 #include "GstErrorText.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <algorithm>
@@ -188,7 +189,7 @@ std::unique_ptr<CAsfWriter> CAsfWriter::Create(const QString& strPath, QString* 
         QFile::remove(strPart);
         close(nPartLock);
         if (pstrReason)
-            *pstrReason = QStringLiteral("the ASF muxer or file sink is not installed");
+            *pstrReason = QCoreApplication::translate("Talwick", "the ASF muxer or file sink is not installed");
         return nullptr;
     }
     // The muxer writes the index and then the header again at the start: the file must be
@@ -327,9 +328,9 @@ QString CAsfWriter::GetFailure() const
     if (m_pState->bFailed)
         return m_pState->strError;
     if (m_bFinished && m_pState->nFrames.load() == 0)
-        return QStringLiteral("no picture reached the file");
+        return QCoreApplication::translate("Talwick", "no picture reached the file");
     if (m_bFinished && !m_pState->bWritten)
-        return QStringLiteral("the end of the recording did not reach the file in time");
+        return QCoreApplication::translate("Talwick", "the end of the recording did not reach the file in time");
     return {};
 }
 

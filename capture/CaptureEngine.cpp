@@ -403,7 +403,7 @@ int CCaptureEngine::ReconfigureFormat(QWidget* pOwner, std::function<void(const 
         if (!m_pGraph || !m_pVideoMoniker || m_strCurrentDisplayName != strCamera)
         {
             result = {ECaptureStep::ChangeFormat, CaptureNoObject,
-                      QStringLiteral("the camera was closed or changed while its formats were shown")};
+                      QCoreApplication::translate("Talwick", "the camera was closed or changed while its formats were shown")};
         }
         else
         {
@@ -840,7 +840,7 @@ int CCaptureEngine::BuildRecording()
     const int nResult = ConfigureAsfWriter(m_pFileWriter.get(), nWidth, nHeight, RecordFramesPerSecond, RecordBitRate,
                                            m_pAudioCapture ? 1 : 0);
     if (nResult == CaptureNoEncoder)
-        m_strRecordFailure = QStringLiteral("the video or sound encoder is not installed");
+        m_strRecordFailure = QCoreApplication::translate("Talwick", "the video or sound encoder is not installed");
     if (nResult != CaptureOk)
         return nResult;
 

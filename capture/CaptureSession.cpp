@@ -4,6 +4,8 @@
 #include "CaptureNotice.h"
 #include "UserNotice.h"
 
+#include <QCoreApplication>
+
 namespace
 {
 constexpr const char* RecordExtension = ".wmv";
@@ -16,7 +18,7 @@ CStepResult Failure(ECaptureStep eStep, int nResult, const QString& strReason = 
 // Every way in and out of a frozen picture is told, not only the buttons' own.
 void TellFrozen(bool bFrozen)
 {
-    ReportState(lcCapture(), bFrozen ? QStringLiteral("Frozen") : QStringLiteral("Live"));
+    ReportState(lcCapture(), bFrozen ? QCoreApplication::translate("Talwick", "Frozen") : QCoreApplication::translate("Talwick", "Live"));
 }
 }
 
@@ -25,14 +27,14 @@ QString CStepResult::StepText() const
     switch (eStep)
     {
     case ECaptureStep::None: return {};
-    case ECaptureStep::CreateGraph: return QStringLiteral("creating the picture's pipeline");
-    case ECaptureStep::SelectCamera: return QStringLiteral("opening the camera");
-    case ECaptureStep::BuildPreview: return QStringLiteral("building the picture's chain");
-    case ECaptureStep::BuildRecording: return QStringLiteral("creating the recording");
-    case ECaptureStep::PlaceVideo: return QStringLiteral("placing the picture");
-    case ECaptureStep::Run: return QStringLiteral("starting the picture");
-    case ECaptureStep::Pause: return QStringLiteral("freezing the picture");
-    case ECaptureStep::ChangeFormat: return QStringLiteral("changing the camera's format");
+    case ECaptureStep::CreateGraph: return QCoreApplication::translate("Talwick", "creating the picture's pipeline");
+    case ECaptureStep::SelectCamera: return QCoreApplication::translate("Talwick", "opening the camera");
+    case ECaptureStep::BuildPreview: return QCoreApplication::translate("Talwick", "building the picture's chain");
+    case ECaptureStep::BuildRecording: return QCoreApplication::translate("Talwick", "creating the recording");
+    case ECaptureStep::PlaceVideo: return QCoreApplication::translate("Talwick", "placing the picture");
+    case ECaptureStep::Run: return QCoreApplication::translate("Talwick", "starting the picture");
+    case ECaptureStep::Pause: return QCoreApplication::translate("Talwick", "freezing the picture");
+    case ECaptureStep::ChangeFormat: return QCoreApplication::translate("Talwick", "changing the camera's format");
     }
     return {};
 }
@@ -104,24 +106,24 @@ void CCaptureSession::ChangeFormat(QWidget* pOwner)
         return;
     QString strReason;
     if (!m_engine.GetGraph())
-        strReason = QStringLiteral("no picture is running");
+        strReason = tr("no picture is running");
     else if (!m_engine.HasVideoDevice())
-        strReason = QStringLiteral("no camera is in use");
+        strReason = tr("no camera is in use");
     else if (nResult == CaptureNoControls)
-        strReason = QStringLiteral("the camera offers no formats");
-    ReportCaptureFailure(QStringLiteral("Format not changed"), Failure(ECaptureStep::ChangeFormat, nResult, strReason));
+        strReason = tr("the camera offers no formats");
+    ReportCaptureFailure(tr("Format not changed"), Failure(ECaptureStep::ChangeFormat, nResult, strReason));
 }
 
 void CCaptureSession::OnFormatRestarted(const CStepResult& result)
 {
     if (result.eStep == ECaptureStep::ChangeFormat)
     {
-        ReportCaptureFailure(QStringLiteral("Format not changed"), result);
+        ReportCaptureFailure(tr("Format not changed"), result);
         return;
     }
     // From here on the camera has the new format, whether the picture runs or not.
     if (result.Failed())
-        ReportCaptureFailure(QStringLiteral("The picture did not restart at the new format"), result);
+        ReportCaptureFailure(tr("The picture did not restart at the new format"), result);
     else
         SetLive();
     emit FormatChanged();
@@ -131,7 +133,7 @@ void CCaptureSession::ToggleFrozen()
 {
     const CStepResult result = SetFrozen(!m_bFrozen);
     if (result.Failed())
-        ReportCaptureFailure(QStringLiteral("Freeze"), result);
+        ReportCaptureFailure(tr("Freeze"), result);
 }
 
 CStepResult CCaptureSession::SetFrozen(bool bFrozen)
@@ -151,7 +153,7 @@ CStepResult CCaptureSession::SetFrozen(bool bFrozen)
 CStepResult CCaptureSession::StartRecording(const QString& strBasePath, QWidget* pHost, int nMode)
 {
     if (m_bRecording)
-        return Failure(ECaptureStep::BuildRecording, CaptureFailed, QStringLiteral("a recording is running"));
+        return Failure(ECaptureStep::BuildRecording, CaptureFailed, tr("a recording is running"));
     m_engine.Stop();
     m_engine.RemoveCaptureChains();
     // Without a microphone the recording has no sound; it still records.

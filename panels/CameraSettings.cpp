@@ -4,6 +4,8 @@
 #include "CaptureNotice.h"
 #include "UserNotice.h"
 
+#include <QCoreApplication>
+
 void ShowCameraSettings(CCaptureEngine& engine, QWidget* pOwner)
 {
     const int nResult = engine.ShowDevicePropertyPages(pOwner);
@@ -13,8 +15,8 @@ void ShowCameraSettings(CCaptureEngine& engine, QWidget* pOwner)
     QString strFriendlyName;
     if (nResult == CaptureNoControls
         && engine.GetVideoDeviceName(engine.GetCurrentVideoDevice(), strDisplayName, strFriendlyName)) {
-        ReportFailure(lcCapture(), QStringLiteral("The camera %1 has no settings to change").arg(strFriendlyName));
+        ReportFailure(lcCapture(), QCoreApplication::translate("Talwick", "The camera %1 has no settings to change").arg(strFriendlyName));
         return;
     }
-    ReportFailure(lcCapture(), QStringLiteral("Camera settings: no camera is in use"));
+    ReportFailure(lcCapture(), QCoreApplication::translate("Talwick", "Camera settings: no camera is in use"));
 }

@@ -9,6 +9,7 @@
 #include "ShutterSound.h"
 #include "UserNotice.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <string>
@@ -24,7 +25,7 @@ void CaptureSnapshot(CCaptureEngine& engine, CCaptureName& captureName)
     engine.SaveSnapshotLater(QString::fromStdString(strPath), [strFolder](bool bSaved, const std::string& savedPath,
                                                                           const CSaveError& error) {
         if (!bSaved) {
-            ReportFailure(lcCapture(), QStringLiteral("Snapshot not saved in %1: %2")
+            ReportFailure(lcCapture(), QCoreApplication::translate("Talwick", "Snapshot not saved in %1: %2")
                                            .arg(QString::fromStdString(strFolder), QString::fromStdString(error.strText)));
             return;
         }

@@ -17,6 +17,7 @@
 #include "StringTable.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 
 namespace {
 
@@ -243,5 +244,5 @@ void CDialog2D::OnCameraMenu()
     const CStepResult result =
         m_pEngine->GetSession().SwitchCamera(nChosen, pMainWindow ? pMainWindow->m_picture : nullptr, -1);
     if (result.Failed())
-        ReportCaptureFailure(QStringLiteral("Camera not switched"), result);
+        ReportCaptureFailure(QCoreApplication::translate("Talwick", "Camera not switched"), result);
 }

@@ -19,6 +19,7 @@
 #include "SkinLibrary.h"
 #include "StereoCameraComponent.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 
@@ -314,7 +315,7 @@ void CDialog3D::OnCameraMenu()
     const CStepResult result =
         m_pEngine->GetSession().SwitchCamera(nChosen, MainWindowPicture(), MainWindowPlacement());
     if (result.Failed())
-        ReportCaptureFailure(QStringLiteral("Camera not switched"), result);
+        ReportCaptureFailure(QCoreApplication::translate("Talwick", "Camera not switched"), result);
 }
 
 void CDialog3D::OnRecord()
@@ -335,7 +336,7 @@ void CDialog3D::StartRecording()
     const CStepResult result =
         session.StartRecording(QString::fromStdString(strPath), MainWindowPicture(), MainWindowPlacement());
     if (result.Failed()) {
-        ReportCaptureFailure(QStringLiteral("Recording in %1").arg(QString::fromStdString(g_pSettings->folder)), result);
+        ReportCaptureFailure(QCoreApplication::translate("Talwick", "Recording in %1").arg(QString::fromStdString(g_pSettings->folder)), result);
         // The button and the clock stay as they were when nothing records.
         if (!session.IsRecording())
             return;

@@ -15,6 +15,7 @@
 #include "SkinLibrary.h"
 #include "StringTable.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWheelEvent>
 
@@ -83,7 +84,7 @@ bool CDialogFullContral::OnInitDialog()
         GetDlgItem(place.nId)->setGeometry(place.x, nTop + place.y, place.cx, place.cy);
 
     SkinApplyToDialog(this, kSection);
-    setWindowTitle(QStringLiteral("Full-screen controls"));
+    setWindowTitle(QCoreApplication::translate("Talwick", "Full-screen controls"));
     SetTimer(kFadeTimer, kFadeTimerPeriod);
 
     const bool bLive = !m_pEngine || !m_pEngine->GetSession().IsFrozen();
@@ -224,7 +225,7 @@ void CDialogFullContral::StartRecording()
     const CStepResult result = session.StartRecording(QString::fromStdString(strPath), pFullWindow, nPlacementMode);
     m_pEngine->SetVideoHidden(false);
     if (result.Failed()) {
-        ReportCaptureFailure(QStringLiteral("Recording in %1").arg(QString::fromStdString(g_pSettings->folder)), result);
+        ReportCaptureFailure(QCoreApplication::translate("Talwick", "Recording in %1").arg(QString::fromStdString(g_pSettings->folder)), result);
         if (!session.IsRecording())
             return;
     }

@@ -20,7 +20,7 @@ bool CDialogFullWindow::OnInitDialog()
     CDialogBase::OnInitDialog();
     SkinApplyToDialog(this, QStringLiteral("DialogEx"));
     // The window list and screen readers name windows by their titles.
-    setWindowTitle(QStringLiteral("Talwick full screen"));
+    setWindowTitle(QCoreApplication::translate("Talwick", "Talwick full screen"));
     new CNoticeLabel(this);  // failures and state changes, over the full-screen picture
     return true;
 }

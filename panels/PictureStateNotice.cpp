@@ -4,21 +4,22 @@
 #include "CaptureNotice.h"
 #include "UserNotice.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLocale>
 
 QString ZoomStateText(double dFactor)
 {
     // At most two decimals, none that are zero: "Zoom 1.25×", "Zoom 2×".
-    return QStringLiteral("Zoom %1\u00D7").arg(QLocale::c().toString(dFactor, 'g', 3));
+    return QCoreApplication::translate("Talwick", "Zoom %1\u00D7").arg(QLocale::c().toString(dFactor, 'g', 3));
 }
 
 QString ContrastStateText(int nStep)
 {
     switch (nStep) {
-    case 1: return QStringLiteral("Black and white");
-    case 2: return QStringLiteral("Inverted");
-    default: return QStringLiteral("Colour");
+    case 1: return QCoreApplication::translate("Talwick", "Black and white");
+    case 2: return QCoreApplication::translate("Talwick", "Inverted");
+    default: return QCoreApplication::translate("Talwick", "Colour");
     }
 }
 
@@ -43,13 +44,13 @@ void TellContrast(int nStep)
 void TellInvert(bool bInvert, int nStep)
 {
     if (nStep == 1 || nStep == 2)
-        ReportState(lcCapture(), bInvert ? QStringLiteral("Inverted") : QStringLiteral("Black and white"));
+        ReportState(lcCapture(), bInvert ? QCoreApplication::translate("Talwick", "Inverted") : QCoreApplication::translate("Talwick", "Black and white"));
     else
-        ReportState(lcCapture(), bInvert ? QStringLiteral("Invert on, for black and white")
-                                         : QStringLiteral("Invert off"));
+        ReportState(lcCapture(), bInvert ? QCoreApplication::translate("Talwick", "Invert on, for black and white")
+                                         : QCoreApplication::translate("Talwick", "Invert off"));
 }
 
 void TellSaved(const QString& strPath)
 {
-    ReportState(lcCapture(), QStringLiteral("Saved %1").arg(QFileInfo(strPath).fileName()));
+    ReportState(lcCapture(), QCoreApplication::translate("Talwick", "Saved %1").arg(QFileInfo(strPath).fileName()));
 }

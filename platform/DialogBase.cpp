@@ -79,7 +79,7 @@ bool CDialogBase::BuildWindow(QWidget* pParent)
         return false;
 
     setParent(pParent, WindowFlagsFor(pTemplate->frame, pParent != nullptr));
-    setWindowTitle(QString::fromUtf8(pTemplate->pszCaption));
+    setWindowTitle(ResourceText(pTemplate->pszCaption));
     const QSize size(DialogUnitsToPixels(pTemplate->cx), DialogUnitsToPixels(pTemplate->cy));
     resize(size);
     if (pTemplate->frame == DialogFrame::Fixed)

@@ -89,7 +89,7 @@ QWidget* CreateWidget(const ControlTemplate& control, const QString& text, QWidg
 
 QWidget* CreateDialogControl(const ControlTemplate& control, QWidget* pDialog)
 {
-    const QString text = QString::fromUtf8(control.pszText);
+    const QString text = ResourceText(control.pszText);
     QWidget* pControl = CreateWidget(control, text, pDialog);
     pControl->setProperty(kCtrlIdProperty, control.nId);
     pControl->setAccessibleName(text);

@@ -34,7 +34,7 @@ struct ControlTemplate
     int nId;
     ControlKind kind;
     // Caption of buttons and static texts; for the other kinds the control's accessible
-    // name. UTF-8.
+    // name. English, translated by ResourceText as the window is made.
     const char* pszText;
     int x, y, cx, cy;
     unsigned nStyle;
@@ -52,7 +52,7 @@ struct DialogTemplate
 {
     int nId;
     DialogFrame frame;
-    const char* pszCaption;   // UTF-8; empty for windows without caption
+    const char* pszCaption;   // English, translated as above; empty for windows without caption
     int cx, cy;
     // In back-to-front order: a control listed earlier lies behind the later ones.
     std::span<const ControlTemplate> controls;

@@ -31,9 +31,9 @@ bool CMenu::LoadMenu(int nMenuId)
     for (const PopupTemplate& popup : pTemplate->popups) {
         auto pPopup = std::make_unique<CMenu>();
         pPopup->CreatePopupMenu();
-        pPopup->m_pMenu->setTitle(QString::fromUtf8(popup.pszCaption));
+        pPopup->m_pMenu->setTitle(ResourceText(popup.pszCaption));
         for (const MenuItemTemplate& item : popup.items)
-            pPopup->AppendMenu(item.nFlags, item.nId, QString::fromUtf8(item.pszText));
+            pPopup->AppendMenu(item.nFlags, item.nId, ResourceText(item.pszText));
         m_pMenu->addMenu(pPopup->m_pMenu);
         m_popups.push_back(std::move(pPopup));
     }

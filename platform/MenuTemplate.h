@@ -14,13 +14,13 @@ enum MenuItemFlags : unsigned
 struct MenuItemTemplate
 {
     int nId;               // 0 for a separator
-    const char* pszText;   // UTF-8, with "&" before the mnemonic and "\t" before the key text
+    const char* pszText;   // English (translated by ResourceText), "&" before the mnemonic, "\t" before the key text
     unsigned nFlags;
 };
 
 struct PopupTemplate
 {
-    const char* pszCaption;   // UTF-8
+    const char* pszCaption;   // English, translated by ResourceText
     std::span<const MenuItemTemplate> items;
 };
 

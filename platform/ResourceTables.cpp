@@ -1,5 +1,7 @@
 #include "ResourceTables.h"
 
+#include <QCoreApplication>
+
 #include <atomic>
 #include <cassert>
 
@@ -19,4 +21,9 @@ const IResourceTables& GetResourceTables()
     const IResourceTables* pTables = g_pResourceTables.load();
     assert(pTables && "RegisterProgramResources() must run before the first window");
     return *pTables;
+}
+
+QString ResourceText(const char* pszText)
+{
+    return *pszText ? QCoreApplication::translate("Talwick", pszText) : QString();
 }

@@ -31,6 +31,10 @@ protected:
     ~IResourceTables() = default;
 };
 
+// A text of the templates and menus in the user's language: the tables mark their texts for
+// translation in the context "Talwick" and keep the English source. Empty stays empty.
+QString ResourceText(const char* pszText);
+
 // pTables must outlive every window; registering again replaces the tables.
 void RegisterResourceTables(const IResourceTables* pTables);
 // The registered tables; registering them is the program's first step, so a window made

@@ -14,6 +14,9 @@ constexpr int IDD_DIALOGWEB = 133;
 constexpr int IDD_DIALOGFULLWINDOW = 135;
 constexpr int IDD_DIALOGFULLCONTRAL = 142;
 
+// The About box's version line, filled in with the program's version.
+constexpr int IDC_ABOUT_VERSION = 1101;
+
 // Icon and menu.
 constexpr int IDR_MAINFRAME = 128;
 constexpr int IDR_MENU = 137;

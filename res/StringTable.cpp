@@ -2,6 +2,8 @@
 
 #include "Resource.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 struct StringEntry
@@ -11,21 +13,21 @@ struct StringEntry
 };
 
 constexpr StringEntry kStrings[] = {
-    {IDS_RECORD, "Record"},
-    {IDS_STOP, "Stop"},
-    {IDS_MODE, "Mode"},
-    {IDS_FULLSCREEN, "Full Screen"},
-    {IDS_RESOLUTION, "Resolution Setting"},
-    {IDS_DEVICE, "Device"},
-    {IDS_FREEZE, "Freeze"},
-    {IDS_CAPTURE, "Capture"},
-    {IDS_ZOOMIN, "Zoom In"},
-    {IDS_ZOOMOUT, "Zoom Out"},
-    {IDS_ZOOMFULL, "Full"},
-    {IDS_NODEVICE, "No Device"},
-    {IDS_3DMODE, "3D Mode"},
-    {IDS_EYESWAP, "Left/Right Eye Exchange"},
-    {IDS_EXIT, "EXIT"},
+    {IDS_RECORD, QT_TRANSLATE_NOOP("Talwick", "Record")},
+    {IDS_STOP, QT_TRANSLATE_NOOP("Talwick", "Stop")},
+    {IDS_MODE, QT_TRANSLATE_NOOP("Talwick", "Mode")},
+    {IDS_FULLSCREEN, QT_TRANSLATE_NOOP("Talwick", "Full Screen")},
+    {IDS_RESOLUTION, QT_TRANSLATE_NOOP("Talwick", "Resolution Setting")},
+    {IDS_DEVICE, QT_TRANSLATE_NOOP("Talwick", "Device")},
+    {IDS_FREEZE, QT_TRANSLATE_NOOP("Talwick", "Freeze")},
+    {IDS_CAPTURE, QT_TRANSLATE_NOOP("Talwick", "Capture")},
+    {IDS_ZOOMIN, QT_TRANSLATE_NOOP("Talwick", "Zoom In")},
+    {IDS_ZOOMOUT, QT_TRANSLATE_NOOP("Talwick", "Zoom Out")},
+    {IDS_ZOOMFULL, QT_TRANSLATE_NOOP("Talwick", "Full")},
+    {IDS_NODEVICE, QT_TRANSLATE_NOOP("Talwick", "No Device")},
+    {IDS_3DMODE, QT_TRANSLATE_NOOP("Talwick", "3D Mode")},
+    {IDS_EYESWAP, QT_TRANSLATE_NOOP("Talwick", "Left/Right Eye Exchange")},
+    {IDS_EXIT, QT_TRANSLATE_NOOP("Talwick", "EXIT")},
 };
 
 } // namespace
@@ -34,7 +36,7 @@ QString LoadString(int nStringId)
 {
     for (const StringEntry& entry : kStrings) {
         if (entry.nId == nStringId)
-            return QString::fromUtf8(entry.pszText);
+            return QCoreApplication::translate("Talwick", entry.pszText);
     }
     return {};
 }

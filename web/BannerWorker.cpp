@@ -4,6 +4,7 @@
 #include "BannerList.h"
 #include "UserNotice.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QMetaObject>
 #include <QObject>
@@ -18,7 +19,7 @@ namespace {
 // Why HttpGet failed: its text, which is empty when it did not even try.
 QString FailureReason(const std::string& result)
 {
-    return result.empty() ? QStringLiteral("not a plain http address") : QString::fromStdString(result);
+    return result.empty() ? QCoreApplication::translate("Talwick", "not a plain http address") : QString::fromStdString(result);
 }
 
 } // namespace
@@ -115,7 +116,7 @@ void CBannerWorker::BannerWorker(const std::shared_ptr<CShared>& pShared)
                                                  : utility.HttpGet(listAddress, nSuccess, &pShared->bStop);
     if (!nSuccess) {
         if (!listAddress.empty())
-            pShared->ReportFailure(QStringLiteral("The banner list %1 could not be fetched: %2")
+            pShared->ReportFailure(QCoreApplication::translate("Talwick", "The banner list %1 could not be fetched: %2")
                                        .arg(QString::fromStdString(listAddress), FailureReason(list)));
         pShared->Navigate(localPage);
         return;
@@ -126,7 +127,7 @@ void CBannerWorker::BannerWorker(const std::shared_ptr<CShared>& pShared)
             return;
         // Only web pages: a list from the network must not open files or run scripts.
         if (!IsBannerPageAddress(page)) {
-            pShared->ReportFailure(QStringLiteral("The banner page %1 was refused: it is not a web address")
+            pShared->ReportFailure(QCoreApplication::translate("Talwick", "The banner page %1 was refused: it is not a web address")
                                        .arg(QString::fromStdString(page)));
             continue;
         }
@@ -135,7 +136,7 @@ void CBannerWorker::BannerWorker(const std::shared_ptr<CShared>& pShared)
         if (nSuccess)
             pShared->Navigate(page);
         else
-            pShared->ReportFailure(QStringLiteral("The banner page %1 could not be fetched: %2")
+            pShared->ReportFailure(QCoreApplication::translate("Talwick", "The banner page %1 could not be fetched: %2")
                                        .arg(QString::fromStdString(page), FailureReason(answer)));
     }
 }

@@ -154,8 +154,8 @@ TEST_F(MainWindowTest, F1OpensTheAboutBox)
     });
     Press(Qt::Key_F1);
     ASSERT_TRUE(WaitFor([&] { return !texts.isEmpty() && !QApplication::activeModalWidget(); }, 3000));
-    EXPECT_TRUE(texts.contains("About Orvanta"));
-    EXPECT_TRUE(texts.contains("Orvanta Version 1.0"));
+    EXPECT_TRUE(texts.contains("About Talwick"));
+    EXPECT_TRUE(texts.contains("Talwick Version " TALWICK_VERSION));
     EXPECT_TRUE(texts.contains("OK"));
     EXPECT_EQ(nModeWhileOpen, 0);
     EXPECT_TRUE(m_pDlg->isVisible());

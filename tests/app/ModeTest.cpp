@@ -235,8 +235,8 @@ TEST_F(MainWindowTest, TheWindowMenuOffersTheModesAndTheAboutBox)
     aboutCloser.start();
     openMenu();
     EXPECT_TRUE(WaitFor([&] { return !strAboutTitle.isEmpty() && !QApplication::activeModalWidget(); }, 20000));
-    EXPECT_EQ(strAboutTitle.toStdString(), "About Orvanta");
-    EXPECT_EQ(strAboutText.toStdString(), "Orvanta Version 1.0");
+    EXPECT_EQ(strAboutTitle.toStdString(), "About Talwick");
+    EXPECT_EQ(strAboutText.toStdString(), "Talwick Version " TALWICK_VERSION);
     EXPECT_TRUE(m_pDlg->isVisible());
 }
 

@@ -150,6 +150,46 @@ TEST(Program, TerminationSignalsCloseTheWindowAndSaveTheSettings)
     }
 }
 
+// The program takes its language from the locale's variables: the Chinese translation the
+// build puts beside it for zh_CN, English for C and for a language without a translation.
+TEST(Program, TheLocaleChoosesTheInterfaceLanguage)
+{
+    const struct
+    {
+        const char* pszLang;
+        const char* pszLogged;   // nullptr: English, with nothing to log
+    } cases[] = {
+        {"zh_CN.UTF-8", "Interface language of the locale zh_CN from " TALWICK_PROGRAM_FOLDER "/talwick_zh_CN.qm"},
+        {"C", nullptr},
+        {"de_DE.UTF-8", "No translation for the locale de_DE in " TALWICK_PROGRAM_FOLDER},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszLang);
+        CTemporaryWorkingFolder workingFolder;
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* pszVariable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+            environment.remove(QString::fromLatin1(pszVariable));
+        environment.insert(QStringLiteral("LANG"), QString::fromLatin1(c.pszLang));
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("talwick.language.info=true"));
+        environment.insert(QStringLiteral("TALWICK_VIRTUAL_DEVICES"), QStringLiteral("1"));
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(workingFolder.Path());
+        process.start(QStringLiteral(TALWICK_PROGRAM), QStringList());
+        ASSERT_TRUE(process.waitForStarted());
+        ASSERT_TRUE(WaitForMainWindow(process)) << "the main window did not appear";
+        ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+        ASSERT_TRUE(process.waitForFinished(TestWaitMs(20000)));
+        EXPECT_EQ(process.exitCode(), 0);
+        const QString errors = QString::fromUtf8(process.readAllStandardError());
+        if (c.pszLogged)
+            EXPECT_TRUE(errors.contains(QString::fromUtf8(c.pszLogged))) << errors.toStdString();
+        else
+            EXPECT_FALSE(errors.contains(QStringLiteral("Interface language")) || errors.contains(QStringLiteral("No translation")))
+                << errors.toStdString();
+    }
+}
+
 // A FIFO named like a picture in the capture folder, which nothing ever writes to: the
 // listing shows it without waiting for it, and a logout still closes the program at once.
 TEST(Program, AFifoInTheCaptureFolderDoesNotHoldTheProgramOpen)

@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QTest>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -138,12 +139,12 @@ TEST_F(Dialog3DCommands, ModeMenuChecksTheModeInForceAndItsItemsWriteCameraAndSe
         const std::vector<CPopupItem> items = OpenModeMenu([&](QMenu& menu) { ChooseCommand(menu, step.nChosen); },
                                                            &position);
         const std::vector<CPopupItem> expected = {
-            {32775, QStringLiteral("偏色-红青"), nChecked == 32775},
-            {32776, QStringLiteral("偏色-红蓝"), nChecked == 32776},
-            {32777, QStringLiteral("偏色-红绿"), nChecked == 32777},
-            {32778, QStringLiteral("偏色-绿品红"), nChecked == 32778},
-            {32779, QStringLiteral("偏色-黄蓝"), nChecked == 32779},
-            {32780, QStringLiteral("偏振模式"), nChecked == 32780},
+            {32775, QStringLiteral("Colour pair: red/cyan"), nChecked == 32775},
+            {32776, QStringLiteral("Colour pair: red/blue"), nChecked == 32776},
+            {32777, QStringLiteral("Colour pair: red/green"), nChecked == 32777},
+            {32778, QStringLiteral("Colour pair: green/magenta"), nChecked == 32778},
+            {32779, QStringLiteral("Colour pair: yellow/blue"), nChecked == 32779},
+            {32780, QStringLiteral("Polarised"), nChecked == 32780},
         };
         EXPECT_EQ(items, expected);
         const QPoint button = m_panel.GetDlgItem(1047)->mapToGlobal(QPoint(0, 0));
@@ -159,6 +160,28 @@ TEST_F(Dialog3DCommands, ModeMenuChecksTheModeInForceAndItsItemsWriteCameraAndSe
         EXPECT_EQ(m_mainWindow.m_nPlacementMode, bPolarised ? 2 : 0);
         nChecked = step.nChosen;
     }
+}
+
+// With the Chinese translation that the build puts beside the program, the mode menu shows
+// the Chinese captions; the checked item is still the mode in force.
+TEST_F(Dialog3DCommands, ModeMenuShowsTheChineseCaptionsUnderTheChineseTranslation)
+{
+    QTranslator chinese;
+    ASSERT_TRUE(chinese.load(QStringLiteral("talwick_zh_CN"), QCoreApplication::applicationDirPath()))
+        << "talwick_zh_CN.qm is not built beside the program";
+    ASSERT_TRUE(QCoreApplication::installTranslator(&chinese));
+    Start();
+    const std::vector<CPopupItem> items = OpenModeMenu([](QMenu& menu) { menu.close(); });
+    QCoreApplication::removeTranslator(&chinese);
+    const std::vector<CPopupItem> expected = {
+        {32775, QStringLiteral("偏色-红青"), true},
+        {32776, QStringLiteral("偏色-红蓝"), false},
+        {32777, QStringLiteral("偏色-红绿"), false},
+        {32778, QStringLiteral("偏色-绿品红"), false},
+        {32779, QStringLiteral("偏色-黄蓝"), false},
+        {32780, QStringLiteral("偏振模式"), false},
+    };
+    EXPECT_EQ(items, expected);
 }
 
 TEST_F(Dialog3DCommands, PolarisedFramesInterleaveTheEyesAndAnaglyphFramesMixTheirColours)

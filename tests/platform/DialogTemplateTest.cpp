@@ -169,11 +169,9 @@ TEST(DialogTemplate, AboutBox)
     });
     CTestDialog about(IDD_ABOUTBOX);
     ASSERT_TRUE(about.Create(nullptr));
-    EXPECT_EQ(about.windowTitle(), "About Orvanta");
-    bool bVersionShown = false;
-    for (const QLabel* pLabel : about.findChildren<QLabel*>())
-        bVersionShown |= pLabel->text() == "Orvanta Version 1.0";
-    EXPECT_TRUE(bVersionShown);
+    EXPECT_EQ(about.windowTitle(), "About Talwick");
+    // The About box puts the program's version in place of %1.
+    EXPECT_EQ(about.GetDlgItemText(IDC_ABOUT_VERSION), "Talwick Version %1");
 }
 
 // Every window of the program: caption, size and controls by the dialog-unit rule; every
@@ -188,7 +186,7 @@ TEST(DialogTemplate, EveryTemplateBuildsPlacedAndNamed)
         int nControls;
     };
     const Expected kTemplates[] = {
-        {IDD_ABOUTBOX, "About Orvanta", {425, 155}, 3},
+        {IDD_ABOUTBOX, "About Talwick", {425, 155}, 3},
         {IDD_ORVANTA_DIALOG, "Talwick", {1100, 690}, 14},
         {IDD_DIALOG2D, "", {865, 107}, 14},
         {IDD_DIALOG3D, "", {835, 135}, 19},

@@ -45,17 +45,17 @@ TEST(Menu137, PopupsWithTheirItems)
     ASSERT_TRUE(menu.LoadMenu(IDR_MENU));
     ASSERT_EQ(menu.GetMenuItemCount(), 4);
 
-    ExpectPopup(menu, 0, "设备选择", {{32791, "Normal", false}});
-    ExpectPopup(menu, 1, "3D模式选择", {
-        {32775, "偏色-红青", false},
-        {32776, "偏色-红蓝", false},
-        {32777, "偏色-红绿", false},
-        {32778, "偏色-绿品红", false},
-        {32779, "偏色-黄蓝", false},
+    ExpectPopup(menu, 0, "Device Selection", {{32791, "Normal", false}});
+    ExpectPopup(menu, 1, "3D Mode Selection", {
+        {32775, "Colour pair: red/cyan", false},
+        {32776, "Colour pair: red/blue", false},
+        {32777, "Colour pair: red/green", false},
+        {32778, "Colour pair: green/magenta", false},
+        {32779, "Colour pair: yellow/blue", false},
         {0, nullptr, false},
-        {32780, "偏振模式", false},
+        {32780, "Polarised", false},
     });
-    ExpectPopup(menu, 2, "右键功能", {
+    ExpectPopup(menu, 2, "Right-Click Menu", {
         {32785, "Open(&O)", false},
         {0, nullptr, false},
         {32782, "Copy(&C)\tCtrl+C", false},
@@ -70,7 +70,7 @@ TEST(Menu137, PopupsWithTheirItems)
         {32781, "Properties(R)", false},
     });
     // Shown while no file is selected: only select-all and refresh can act.
-    ExpectPopup(menu, 3, "右键功能", {
+    ExpectPopup(menu, 3, "Right-Click Menu", {
         {32785, "Open(&O)", true},
         {0, nullptr, false},
         {32782, "Copy(&C)\tCtrl+C", true},
@@ -140,7 +140,7 @@ TEST(Menu137, DestroyAndUnknownResource)
     ASSERT_TRUE(menu.LoadMenu(IDR_MENU));
     EXPECT_TRUE(menu.RemoveMenu(1));   // a popup goes with its item
     EXPECT_EQ(menu.GetMenuItemCount(), 3);
-    EXPECT_EQ(menu.GetMenuString(1), "右键功能");
+    EXPECT_EQ(menu.GetMenuString(1), "Right-Click Menu");
     menu.DestroyMenu();
     EXPECT_EQ(menu.GetMenuItemCount(), 0);
     EXPECT_EQ(menu.GetSubMenu(0), nullptr);
