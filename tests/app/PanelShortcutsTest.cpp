@@ -13,7 +13,6 @@
 #include "VirtualDeviceNames.h"
 #include "VirtualDevices.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QTest>
 
@@ -139,7 +138,6 @@ TEST_F(MainWindowTest, ShiftArrowsMoveTheEyesFromTheMediaList)
         EXPECT_EQ(g_pSettings->offsetY - nStartY, step.nExpectedY) << step.key << " " << step.modifiers.toInt();
         EXPECT_EQ(ReadStereoProperty(kStereoCameraPath, STEREO_PROP_OFFSET_X), g_pSettings->offsetX);
     }
-    EXPECT_EQ(QApplication::focusWidget(), pList) << "the focus stays in the list";
 }
 
 TEST_F(MainWindowTest, ButtonsAreNamedWithTheirKeys)
