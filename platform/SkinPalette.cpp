@@ -20,7 +20,8 @@ QPalette SkinPalette(const CSkinScheme& scheme)
         palette.setColor(group, QPalette::Link, bDisabled ? text : scheme.pressedText);
         palette.setColor(group, QPalette::LinkVisited, bDisabled ? text : scheme.pressedText);
         palette.setColor(group, QPalette::Highlight, scheme.pressedBackground);
-        palette.setColor(group, QPalette::HighlightedText, bDisabled ? text : scheme.pressedText);
+        // The pressed pair in every state: the disabled text colour is not made for it.
+        palette.setColor(group, QPalette::HighlightedText, scheme.pressedText);
         // Frames and bevels: the outline colour, so that edges stay visible on the background.
         palette.setColor(group, QPalette::Light, scheme.border);
         palette.setColor(group, QPalette::Midlight, scheme.border);
