@@ -46,7 +46,9 @@ Q_LOGGING_CATEGORY(lcSettings, "talwick.settings")
 constexpr int kInitialWidth = 1084;
 constexpr int kInitialHeight = 651;
 constexpr int kModeButtonSide = 51;
-constexpr int kFolderTextPixels = 14;
+// The folder box is tall enough for its text in the readable size; the list starts below it.
+constexpr int kFolderBoxHeight = 34;
+constexpr int kFileListTop = 15 + kFolderBoxHeight + 4;
 constexpr int kStartupTimerPeriod = 500;
 // The start-up timer lets the first preview settle this long before it goes on.
 constexpr int kStartupWait = 100;
@@ -229,11 +231,6 @@ void COrvantaDlg::ApplySkins()
     }
     SkinApplyToControl(m_videoTab, QStringLiteral("TabVideo"), QStringLiteral("DialogEx"));
     SkinApplyToControl(m_browseButton, QStringLiteral("ButtonBrowse"), QStringLiteral("Dialog2D"));
-
-    // The folder box is 21 pixels high: its text is sized to fit inside the frame uncut.
-    QFont folderFont = m_folderEdit->font();
-    folderFont.setPixelSize(kFolderTextPixels);
-    m_folderEdit->setFont(folderFont);
 }
 
 void COrvantaDlg::SetUpModeTab()
@@ -244,20 +241,19 @@ void COrvantaDlg::SetUpModeTab()
     m_modeWebButton->show();
 
     // The 2D button is hidden by every mode switch, so the small tab that 3D mode shows holds
-    // the way back: a 2D button that sends the 2D command.
-    auto* pPage = new QWidget;
-    auto* pLayout = new QVBoxLayout(pPage);
+    // the way back: a 2D button that sends the 2D command. The tab control is its frame and
+    // holds it without a page: the tab of a page would reach screen readers as focused
+    // while its tab bar stays hidden.
+    auto* pLayout = new QVBoxLayout(m_modeTab);
     pLayout->setContentsMargins(0, 0, 0, 0);
-    auto* pBack = new QPushButton(pPage);
+    auto* pBack = new QPushButton(m_modeTab);
     pBack->setFixedSize(kModeButtonSide, kModeButtonSide);
     SkinApplyToControl(pBack, QStringLiteral("Button2D"), QStringLiteral("DialogEx"));
     SkinSetControlText(pBack, QCoreApplication::translate("Talwick", "2D Mode"));
     pLayout->addWidget(pBack, 0, Qt::AlignCenter);
     connect(pBack, &QPushButton::clicked, this, [this] { OnCommand(IDC_MODE2D); });
-    // Framed like the picture; no tab bar for its one page.
+    // Framed like the picture.
     SkinApplyToControl(m_modeTab, QStringLiteral("TabVideo"), QStringLiteral("DialogEx"));
-    m_modeTab->setTabBarAutoHide(true);
-    m_modeTab->addTab(pPage, QStringLiteral("2D"));
 }
 
 void COrvantaDlg::RegisterDeviceArrival()
@@ -276,8 +272,8 @@ void COrvantaDlg::Layout()
 {
     const int W = width();
     const int H = height();
-    m_fileList->setGeometry(W - 205, 40, 200, H - 140);
-    m_folderEdit->setGeometry(W - 205, 15, 174, 21);
+    m_fileList->setGeometry(W - 205, kFileListTop, 200, H - 100 - kFileListTop);
+    m_folderEdit->setGeometry(W - 205, 15, 174, kFolderBoxHeight);
     m_browseButton->setGeometry(W - 29, 15, 21, 19);
     m_videoTab->setGeometry(80, 15, W - 295, H - 115);
     if (m_pWebPanel)

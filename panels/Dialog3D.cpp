@@ -194,6 +194,10 @@ void CDialog3D::OnDestroy()
 
 bool CDialog3D::PreTranslateMessage(const QKeyEvent& key, int nCtrlId)
 {
+    // Shift with an arrow is the offsets' shortcut (res/KeyboardShortcuts), here as anywhere
+    // in the main window; moving the eyes once is enough.
+    if (key.modifiers() & Qt::ShiftModifier)
+        return CDialogBase::PreTranslateMessage(key, nCtrlId);
     int nOffsetCommand = 0;
     switch (key.key()) {
     case Qt::Key_Down:

@@ -84,7 +84,8 @@ protected:
     void OnSize(int cx, int cy) override;
     void OnTimer(int nIdEvent) override;
     void OnDestroy() override;
-    // Escape and Enter do nothing; the arrow keys send the offset commands.
+    // Escape and Enter do nothing; the arrow keys send the offset commands (with Shift, the
+    // keyboard table does).
     bool PreTranslateMessage(const QKeyEvent& key, int nCtrlId) override;
 
 private:

@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QWheelEvent>
 
 #include <string>
@@ -33,7 +34,7 @@ constexpr int kFadeTimerPeriod = 20;
 constexpr long long kFadeOutIdle = 6;
 constexpr long long kFadeInIdle = 5;
 // The fade-out: alpha × 100 from 25500 down to 0 in steps of 255, one step every 20 ms, 101
-// steps in about two seconds. Every later return shows the bar half transparent.
+// steps in about two seconds. Every later return shows the bar's fill half transparent.
 constexpr int kFadeOutStart = 25500;
 constexpr int kFadeOutStep = 255;
 constexpr int kFadeOutPeriod = 20;
@@ -61,6 +62,8 @@ const char* FreezeSkin(bool bLive)
 CDialogFullContral::CDialogFullContral()
     : CDialogBase(IDD_DIALOGFULLCONTRAL)
 {
+    // The fill is painted with an alpha of its own (paintEvent); set before the window exists.
+    setAttribute(Qt::WA_TranslucentBackground);
 }
 
 void CDialogFullContral::SetEngine(CCaptureEngine* pEngine)
@@ -103,7 +106,24 @@ bool CDialogFullContral::OnInitDialog()
 void CDialogFullContral::SetAlpha(int nAlpha)
 {
     m_nAlpha = nAlpha;
-    setWindowOpacity(nAlpha / 255.0);
+    // Fading out, the whole bar goes. Shown, only the fill lets the picture through: a whole
+    // window at half opacity would lay its glyphs at half strength on a bright page.
+    if (m_nFadeState == kFadeHidden) {
+        setWindowOpacity(nAlpha / 255.0);
+        return;
+    }
+    setWindowOpacity(1.0);
+    m_nFillAlpha = nAlpha;
+    update();
+}
+
+void CDialogFullContral::paintEvent(QPaintEvent* /*pEvent*/)
+{
+    QColor fill = palette().color(backgroundRole());
+    fill.setAlpha(m_nFillAlpha);
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(rect(), fill);
 }
 
 void CDialogFullContral::OnTimer(int nIdEvent)

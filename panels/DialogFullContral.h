@@ -10,8 +10,9 @@ class CCaptureEngine;
 
 // The full-screen control bar from template 142: a small topmost window over the
 // full-screen picture with exit, the contrast cycle, zoom, snapshot and freeze; the wheel
-// zooms. It fades out after six idle seconds and comes back half transparent on the next
-// input. The main window creates a new one on each entry and places it; it deletes itself
+// zooms. It fades out after six idle seconds and comes back on the next input with its fill
+// half transparent, its buttons opaque: dark plates that keep the glyphs readable over a
+// bright page. The main window creates a new one on each entry and places it; it deletes itself
 // when its window is destroyed. Its contrast step, name counter and recording start afresh
 // with each entry.
 class CDialogFullContral : public CDialogBase
@@ -44,8 +45,11 @@ public:
     void SetIdleSource(CIdleSource idleSource) { m_idleSource = std::move(idleSource); }
 
     int GetFadeState() const { return m_nFadeState; }
-    // The bar's opacity: 0 invisible to 255 opaque.
+    // The bar's fade: 0 invisible to 255 opaque. While it fades out the whole window fades;
+    // shown again, only its fill is this transparent.
     int GetAlpha() const { return m_nAlpha; }
+    // The opacity of the fill between the buttons: 255 until the bar first comes back.
+    int GetFillAlpha() const { return m_nFillAlpha; }
     bool IsRecording() const { return m_bRecording != 0; }
     // True while the end of the bar's recording is on its way to the file.
     bool IsFinishingRecording() const { return m_bFinishing != 0; }
@@ -60,6 +64,7 @@ protected:
     void OnClose() override;
     void OnDestroy() override;
     void wheelEvent(QWheelEvent* pEvent) override;
+    void paintEvent(QPaintEvent* pEvent) override;
 
 private:
     void OnFadeTimer();
@@ -86,6 +91,7 @@ private:
     int m_nContrastStep = 0;
     int m_nFadeState = kFadeShown;
     int m_nAlpha = 255;
+    int m_nFillAlpha = 255;
     int m_nFadeOutLevel = 0;         // the fade-out's next step: alpha × 100, counting down
     CIdleSource m_idleSource = GetDesktopIdleTime;
 };

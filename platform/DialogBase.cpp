@@ -6,6 +6,7 @@
 #include "DialogTemplate.h"
 #include "ReadableFont.h"
 #include "ResourceTables.h"
+#include "ShownFocusFilter.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -44,6 +45,7 @@ CDialogBase::CDialogBase(int nTemplateId, QWidget* pParent)
     , m_nTemplateId(nTemplateId)
 {
     CDialogKeyFilter::Install();
+    CShownFocusFilter::Install();
     setFont(ReadableFont(font()));
     // Child dialogs paint the background their skin gives them.
     setAttribute(Qt::WA_StyledBackground);

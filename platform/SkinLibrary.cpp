@@ -7,6 +7,7 @@
 #include "ResourceTables.h"
 #include "SkinButtonPainter.h"
 #include "SkinFile.h"
+#include "SkinPalette.h"
 #include "SkinStyleSheet.h"
 
 #include <QAbstractButton>
@@ -22,6 +23,8 @@
 namespace {
 
 constexpr const char* kControlSkinProperty = "talwickControlSkin";
+// The section whose colours Qt's own windows take.
+const QString kPlainWindowSection = QStringLiteral("Dialog");
 
 // The loaded skin and the painter of its buttons, between SkinInitialize and SkinShutdown.
 struct SkinState
@@ -84,7 +87,18 @@ void SkinShutdown()
 
 bool SkinLoadFile(const std::string& strPath)
 {
-    return g_pSkin && g_pSkin->file.Load(strPath);
+    if (!g_pSkin || !g_pSkin->file.Load(strPath))
+        return false;
+    // The windows Qt makes itself (message boxes, file pickers, menus, tooltips) in the
+    // skin's checked colours and in print our users can read.
+    const CSkinLook* pLook = g_pSkin->file.FindSection(kPlainWindowSection);
+    if (pLook && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        const QPalette palette = SkinPalette(pLook->scheme);
+        QApplication::setPalette(palette);
+        QToolTip::setPalette(palette);
+        QApplication::setFont(ReadableFont(QApplication::font()));
+    }
+    return true;
 }
 
 bool SkinApplyToDialog(QWidget* pDialog, const QString& strSection)

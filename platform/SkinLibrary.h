@@ -22,7 +22,8 @@ bool SkinInitialize();
 // Forgets the skin; once at exit. Skinned windows fall back to the platform's style.
 void SkinShutdown();
 // Loads the skin file, replacing the skin loaded before. False when the library is not
-// initialised or the file cannot be used (the windows then stay unskinned).
+// initialised or the file cannot be used (the windows then stay unskinned). Once loaded, the
+// windows Qt makes itself take the colours of the skin's "Dialog" section and readable print.
 bool SkinLoadFile(const std::string& strPath);
 
 // Background and plain controls of a dialog from a section.

@@ -30,22 +30,25 @@ QString Fill(QString sheet, const CSkinScheme& scheme)
 
 QString DialogStyleSheet(const CSkinScheme& scheme)
 {
+    // Only the dialog's own controls: the windows Qt opens over it (message boxes, file
+    // pickers, tooltips, its own dialogs) are its children too, and keep the application's
+    // readable palette instead of light text on their light background.
     return Fill(QStringLiteral(
                     "CDialogBase { background-color: %background; color: %text; }"
-                    "QLabel { color: %text; background: transparent; font-weight: bold; }"
-                    "QLabel:disabled { color: %disabledText; }"
-                    "QLineEdit { color: %text; background-color: %background; border: 2px solid %border;"
+                    "CDialogBase > QLabel:!window { color: %text; background: transparent; font-weight: bold; }"
+                    "CDialogBase > QLabel:disabled:!window { color: %disabledText; }"
+                    "CDialogBase > QLineEdit { color: %text; background-color: %background; border: 2px solid %border;"
                     " selection-color: %pressedText; selection-background-color: %pressedBackground; }"
-                    "QLineEdit:focus { border: 4px solid %focus; }"
-                    "QLineEdit:disabled { color: %disabledText; background-color: %disabledBackground;"
+                    "CDialogBase > QLineEdit:focus { border: 4px solid %focus; }"
+                    "CDialogBase > QLineEdit:disabled { color: %disabledText; background-color: %disabledBackground;"
                     " border-style: dashed; }"
-                    "QPushButton { color: %text; background-color: %background; border: 2px solid %border;"
-                    " font-weight: bold; padding: 6px 12px; }"
-                    "QPushButton:pressed, QPushButton:checked { color: %pressedText;"
+                    "CDialogBase > QPushButton { color: %text; background-color: %background;"
+                    " border: 2px solid %border; font-weight: bold; padding: 6px 12px; }"
+                    "CDialogBase > QPushButton:pressed, CDialogBase > QPushButton:checked { color: %pressedText;"
                     " background-color: %pressedBackground; }"
-                    "QPushButton:disabled { color: %disabledText; background-color: %disabledBackground;"
+                    "CDialogBase > QPushButton:disabled { color: %disabledText; background-color: %disabledBackground;"
                     " border-style: dashed; }"
-                    "QPushButton:focus { border: 4px solid %focus; }"),
+                    "CDialogBase > QPushButton:focus { border: 4px solid %focus; }"),
                 scheme);
 }
 

@@ -26,7 +26,8 @@ constexpr KeyboardShortcut kShortcuts[] = {
     {IDD_DIALOG2D, 1000, Qt::Key_F11, false, "F11", T},
     {IDD_DIALOG2D, 1031, Qt::Key_D, false, "D", T},
 
-    // 3D panel. The panel itself moves the right eye with the arrows.
+    // 3D panel. The panel itself moves the right eye with the arrows; Shift with an arrow
+    // moves it from anywhere in the main window, where plain arrows move in the media list.
     {IDD_DIALOG3D, 1041, Qt::Key_Plus, false, "+", T},
     {IDD_DIALOG3D, 1041, Qt::Key_Equal, false, "=", T},
     {IDD_DIALOG3D, 1040, Qt::Key_Minus, false, "-", T},
@@ -41,6 +42,10 @@ constexpr KeyboardShortcut kShortcuts[] = {
     {IDD_DIALOG3D, 1036, Qt::Key_Down, false, "Down arrow", D},
     {IDD_DIALOG3D, 1035, Qt::Key_Left, false, "Left arrow", D},
     {IDD_DIALOG3D, 1034, Qt::Key_Right, false, "Right arrow", D},
+    {IDD_DIALOG3D, 1033, Qt::Key_Up, false, "Shift+Up arrow", T, true},
+    {IDD_DIALOG3D, 1036, Qt::Key_Down, false, "Shift+Down arrow", T, true},
+    {IDD_DIALOG3D, 1035, Qt::Key_Left, false, "Shift+Left arrow", T, true},
+    {IDD_DIALOG3D, 1034, Qt::Key_Right, false, "Shift+Right arrow", T, true},
     {IDD_DIALOG3D, 1050, Qt::Key_5, false, "5", T},
 
     // Full-screen bar. Escape is the bar's own way out.
@@ -72,9 +77,10 @@ int FindShortcutControl(int nTemplateId, int nKey, Qt::KeyboardModifiers modifie
     if (modifiers & (Qt::AltModifier | Qt::MetaModifier))
         return 0;
     const bool bCtrl = modifiers & Qt::ControlModifier;
+    const bool bShift = modifiers & Qt::ShiftModifier;
     for (const KeyboardShortcut& shortcut : kShortcuts) {
         if (shortcut.nTemplateId == nTemplateId && shortcut.nKey == nKey && shortcut.bCtrl == bCtrl
-            && shortcut.route == ShortcutRoute::Table)
+            && (bShift || !shortcut.bShift) && shortcut.route == ShortcutRoute::Table)
             return shortcut.nControlId;
     }
     return 0;

@@ -21,9 +21,10 @@ struct KeyboardShortcut
     int nTemplateId;
     int nControlId;
     int nKey;              // Qt::Key
-    bool bCtrl;            // with Ctrl held (Shift and the keypad do not matter)
+    bool bCtrl;            // with Ctrl held (the keypad does not matter)
     const char* pszName;   // the key as the tooltip names it
     ShortcutRoute route;
+    bool bShift = false;   // only with Shift held; otherwise Shift does not matter
 };
 
 // Every row of the table.

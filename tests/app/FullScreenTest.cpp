@@ -235,7 +235,9 @@ TEST_F(FullScreenTest, BarFadesAfterSixIdleSecondsAndReturnsHalfTransparent)
     m_idle = 4999ms;
     ASSERT_TRUE(WaitFor([&] { return pBar->GetFadeState() == CDialogFullContral::kFadeShown; }));
     EXPECT_EQ(pBar->GetAlpha(), 128);
-    EXPECT_NEAR(pBar->windowOpacity(), 128 / 255.0, 0.01);
+    // Only the fill is half transparent: the buttons stay opaque plates under their glyphs.
+    EXPECT_EQ(pBar->GetFillAlpha(), 128);
+    EXPECT_DOUBLE_EQ(pBar->windowOpacity(), 1.0);
 
     // Input during a fade-out ends it at half transparency.
     m_idle = 7000ms;

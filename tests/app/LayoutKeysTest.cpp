@@ -27,8 +27,8 @@ TEST_F(MainWindowTest, LayoutFollowsTheClientSize)
             QWidget* pWindow;
             QRect place;
         } expected[] = {
-            {Control(IDC_FILELIST), {W - 205, 40, 200, H - 140}},
-            {Control(IDC_FOLDER), {W - 205, 15, 174, 21}},
+            {Control(IDC_FILELIST), {W - 205, 53, 200, H - 153}},
+            {Control(IDC_FOLDER), {W - 205, 15, 174, 34}},
             {Control(IDC_BROWSE), {W - 29, 15, 21, 19}},
             {Control(IDC_VIDEOTAB), {80, 15, W - 295, H - 115}},
             {Control(IDC_PICTURE), {90, 25, W - 315, H - 135}},
@@ -44,7 +44,7 @@ TEST_F(MainWindowTest, LayoutFollowsTheClientSize)
     m_pDlg->resize(1084, 651);
     ASSERT_TRUE(WaitFor([&] { return m_pDlg->size() == QSize(1084, 651); }));
     EXPECT_EQ(Control(IDC_PICTURE)->geometry(), QRect(90, 25, 769, 516));
-    EXPECT_EQ(Control(IDC_FILELIST)->geometry(), QRect(879, 40, 200, 511));
+    EXPECT_EQ(Control(IDC_FILELIST)->geometry(), QRect(879, 53, 200, 498));
 }
 
 TEST_F(MainWindowTest, OpensAtTheReferenceSizeAndStopsShrinkingAt900By600)

@@ -4,11 +4,13 @@
 
 #include "MainWindowFixture.h"
 
+#include "AppSettings.h"
 #include "CaptureSession.h"
 #include "DialogFullContral.h"
 #include "DialogFullWindow.h"
 #include "MainWindowControls.h"
 #include "Resource.h"
+#include "VirtualDeviceNames.h"
 #include "VirtualDevices.h"
 
 #include <QLabel>
@@ -100,6 +102,44 @@ TEST_F(MainWindowTest, TheFullScreenBarTakesItsKeys)
     EXPECT_TRUE(WaitFor([&] { return !m_pDlg->m_pFullBar && !m_pDlg->m_pFullWindow; }, 5000));
 }
 
+// In 3D mode Shift with an arrow moves the eyes wherever the focus is in the window; the
+// plain arrows stay the media list's own.
+TEST_F(MainWindowTest, ShiftArrowsMoveTheEyesFromTheMediaList)
+{
+    PlugStereoCamera(kStereoCameraPath, true);
+    Start();
+    ASSERT_TRUE(WaitForFrame());
+    Press(Qt::Key_2, Qt::ControlModifier);
+    ASSERT_TRUE(WaitFor([&] { return m_pDlg->m_p3DPanel->isVisible() && Is3DReady(); }));
+    QWidget* pList = Control(IDC_FILELIST);
+    pList->setFocus();
+    const int nStartX = g_pSettings->offsetX;
+    const int nStartY = g_pSettings->offsetY;
+
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int nExpectedX;   // from the start
+        int nExpectedY;
+    } kSteps[] = {
+        {Qt::Key_Right, Qt::ShiftModifier, 1, 0},
+        {Qt::Key_Right, Qt::ShiftModifier, 2, 0},
+        {Qt::Key_Up, Qt::ShiftModifier, 2, 1},
+        {Qt::Key_Right, Qt::NoModifier, 2, 1},   // the list's
+        {Qt::Key_Down, Qt::NoModifier, 2, 1},
+        {Qt::Key_Left, Qt::ShiftModifier, 1, 1},
+        {Qt::Key_Down, Qt::ShiftModifier | Qt::KeypadModifier, 1, 0},
+    };
+    for (const auto& step : kSteps) {
+        Press(step.key, step.modifiers, pList);
+        ProcessEventsFor(100);
+        EXPECT_EQ(g_pSettings->offsetX - nStartX, step.nExpectedX) << step.key << " " << step.modifiers.toInt();
+        EXPECT_EQ(g_pSettings->offsetY - nStartY, step.nExpectedY) << step.key << " " << step.modifiers.toInt();
+        EXPECT_EQ(ReadStereoProperty(kStereoCameraPath, STEREO_PROP_OFFSET_X), g_pSettings->offsetX);
+    }
+}
+
 TEST_F(MainWindowTest, ButtonsAreNamedWithTheirKeys)
 {
     Start();
@@ -115,7 +155,8 @@ TEST_F(MainWindowTest, ButtonsAreNamedWithTheirKeys)
         {m_pDlg->m_p2DPanel.get(), 1000, "Full Screen", "Full Screen (F11)"},
         // Captioned "Freeze", but it records.
         {m_pDlg->m_p3DPanel.get(), 1048, "Record", "Record (R)"},
-        {m_pDlg->m_p3DPanel.get(), 1033, "Up", "Up (Up arrow)"},
+        {m_pDlg->m_p3DPanel.get(), 1033, "Up", "Up (Up arrow, Shift+Up arrow)"},
+        {m_pDlg->m_p3DPanel.get(), 1034, "Right", "Right (Right arrow, Shift+Right arrow)"},
         {m_pDlg->m_p3DPanel.get(), 1045, "Camera Settings", "Camera Settings"},
         // Both captioned "Mode", and the zoom resets "Full": each is named for what it does.
         {m_pDlg->m_p2DPanel.get(), 1071, "Contrast", "Contrast (C)"},

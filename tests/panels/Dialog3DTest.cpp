@@ -158,6 +158,14 @@ TEST_F(Dialog3DTest, ArrowKeysSendTheOffsetCommandsAndEscapeDoesNothing)
         QTest::keyClick(pFocus, key);
     EXPECT_EQ(panel.m_commands, (std::vector<int>{1036, 1033, 1035, 1034}));
     EXPECT_TRUE(panel.isVisible());
+
+    // With Shift they are the keyboard table's shortcuts, here too: each moves the eyes once.
+    panel.m_commands.clear();
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Left, Qt::Key_Right})
+        QTest::keyClick(pFocus, key, Qt::ShiftModifier);
+    EXPECT_TRUE(WaitFor([&] { return panel.m_commands.size() >= 4; }, 3000));
+    ProcessEventsFor(100);
+    EXPECT_EQ(panel.m_commands, (std::vector<int>{1036, 1033, 1035, 1034}));
 }
 
 TEST_F(Dialog3DTest, OnlyTheStereoCameraIsStereo)

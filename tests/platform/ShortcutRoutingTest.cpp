@@ -112,7 +112,7 @@ TEST(ShortcutRouting, ToolTipsNameTheButtonAndItsKeys)
     // A button that shows no text is named by its template, also without a skin loaded.
     QWidget* pUp = panel.GetDlgItem(1033);
     SkinApplyToControl(pUp, "ButtonUp", "Dialog2D");
-    EXPECT_EQ(pUp->toolTip(), "Up (Up arrow)");
+    EXPECT_EQ(pUp->toolTip(), "Up (Up arrow, Shift+Up arrow)");
 
     // Without a shortcut the tooltip is the name; labels get no tooltip.
     QWidget* pFull = panel.GetDlgItem(1032);

@@ -5,6 +5,7 @@
 #include "AppUtility.h"
 #include "SkinFile.h"
 #include "SkinGlyph.h"
+#include "SkinPalette.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,35 @@ TEST(SkinContrast, EveryLookOfKestrinIsReadable)
         for (const QRgb colour : colours) {
             EXPECT_GE(ContrastRatio(QColor(colour), look.scheme.background), kMinimumContrast);
             EXPECT_GE(ContrastRatio(QColor(colour), look.scheme.pressedBackground), kMinimumContrast);
+        }
+    }
+}
+
+// The palette Qt's own windows take from the skin pairs every text role with the background
+// it is drawn on at 7:1 too, in every state.
+TEST(SkinContrast, ThePaletteOfQtsOwnWindowsIsReadable)
+{
+    CSkinFile skin;
+    ASSERT_TRUE(skin.Load(CAppUtility().GetAppFolder() + "/Kestrin.smf")) << skin.GetStatusText().toStdString();
+    const CSkinLook* pLook = skin.FindSection(QStringLiteral("Dialog"));
+    ASSERT_NE(pLook, nullptr);
+    const QPalette palette = SkinPalette(pLook->scheme);
+    const struct
+    {
+        QPalette::ColorRole text;
+        QPalette::ColorRole background;
+    } kPairs[] = {
+        {QPalette::WindowText, QPalette::Window},       {QPalette::Text, QPalette::Base},
+        {QPalette::ButtonText, QPalette::Button},       {QPalette::HighlightedText, QPalette::Highlight},
+        {QPalette::ToolTipText, QPalette::ToolTipBase}, {QPalette::PlaceholderText, QPalette::Base},
+        {QPalette::Link, QPalette::Base},               {QPalette::LinkVisited, QPalette::Base},
+        {QPalette::Text, QPalette::AlternateBase},      {QPalette::BrightText, QPalette::Window},
+    };
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        for (const auto& pair : kPairs) {
+            EXPECT_GE(ContrastRatio(palette.color(group, pair.text), palette.color(group, pair.background)),
+                      kMinimumContrast)
+                << "group " << group << ", role " << pair.text << " on " << pair.background;
         }
     }
 }

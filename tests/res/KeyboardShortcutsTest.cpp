@@ -34,6 +34,12 @@ TEST(KeyboardShortcuts, KeysFindTheirControls)
         {IDD_DIALOG3D, Qt::Key_R, Qt::NoModifier, 1048},
         {IDD_DIALOG3D, Qt::Key_F11, Qt::NoModifier, 1032},            // other number, same job
         {IDD_DIALOG3D, Qt::Key_Up, Qt::NoModifier, 0},                // the panel's own key
+        {IDD_DIALOG3D, Qt::Key_Up, Qt::ShiftModifier, 1033},          // the offsets from anywhere
+        {IDD_DIALOG3D, Qt::Key_Down, Qt::ShiftModifier, 1036},
+        {IDD_DIALOG3D, Qt::Key_Left, Qt::ShiftModifier | Qt::KeypadModifier, 1035},
+        {IDD_DIALOG3D, Qt::Key_Right, Qt::ShiftModifier, 1034},
+        {IDD_DIALOG3D, Qt::Key_Right, Qt::ShiftModifier | Qt::ControlModifier, 0},
+        {IDD_DIALOG2D, Qt::Key_Up, Qt::ShiftModifier, 0},             // the media list's selection
         {IDD_DIALOGFULLCONTRAL, Qt::Key_F11, Qt::NoModifier, 1000},
         {IDD_DIALOGFULLCONTRAL, Qt::Key_Escape, Qt::NoModifier, 0},   // the bar's own key
         {IDD_DIALOGFULLCONTRAL, Qt::Key_S, Qt::NoModifier, 1030},
@@ -49,7 +55,7 @@ TEST(KeyboardShortcuts, KeysFindTheirControls)
 TEST(KeyboardShortcuts, TooltipsNameEveryKeyOfAControl)
 {
     EXPECT_EQ(ShortcutKeyNames(IDD_DIALOG2D, 1034), "+, =");
-    EXPECT_EQ(ShortcutKeyNames(IDD_DIALOG3D, 1033), "Up arrow");
+    EXPECT_EQ(ShortcutKeyNames(IDD_DIALOG3D, 1033), "Up arrow, Shift+Up arrow");
     EXPECT_EQ(ShortcutKeyNames(IDD_DIALOGFULLCONTRAL, 1000), "Esc, F11");
     EXPECT_EQ(ShortcutKeyNames(IDD_ORVANTA_DIALOG, 1027), "Ctrl+2");
     EXPECT_EQ(ShortcutKeyNames(IDD_DIALOG2D, 1054), "");
@@ -63,7 +69,7 @@ TEST(KeyboardShortcuts, TheTableFitsTheWindowsKeys)
                                      Qt::Key_Backtab, Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right,
                                      Qt::Key_Home, Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown,
                                      Qt::Key_Delete, Qt::Key_F1, Qt::Key_F5};
-    std::set<std::tuple<int, int, bool>> taken;
+    std::set<std::tuple<int, int, bool, bool>> taken;
     for (const KeyboardShortcut& shortcut : GetKeyboardShortcuts()) {
         const DialogTemplate* pTemplate = FindDialogTemplate(shortcut.nTemplateId);
         ASSERT_NE(pTemplate, nullptr) << shortcut.nTemplateId;
@@ -73,11 +79,12 @@ TEST(KeyboardShortcuts, TheTableFitsTheWindowsKeys)
         EXPECT_TRUE(control->kind == ControlKind::PushButton || control->kind == ControlKind::DefPushButton
                     || control->kind == ControlKind::PushLikeCheckBox)
             << shortcut.nControlId;
-        EXPECT_TRUE(taken.emplace(shortcut.nTemplateId, shortcut.nKey, shortcut.bCtrl).second)
+        EXPECT_TRUE(taken.emplace(shortcut.nTemplateId, shortcut.nKey, shortcut.bCtrl, shortcut.bShift).second)
             << shortcut.pszName << " is taken twice in " << shortcut.nTemplateId;
         if (shortcut.route == ShortcutRoute::Table) {
             EXPECT_FALSE(shortcut.bCtrl) << shortcut.pszName << ": Ctrl keys belong to the window and the list";
-            EXPECT_EQ(kReserved.count(shortcut.nKey), 0u) << shortcut.pszName;
+            // Shift with a reserved key is free: no window gives it a meaning of its own.
+            EXPECT_TRUE(shortcut.bShift || kReserved.count(shortcut.nKey) == 0) << shortcut.pszName;
         }
     }
 }
