@@ -156,23 +156,30 @@ void CMediaLibrary::AddCapturedFile(const std::string& path)
         || fileFolder.st_dev != listedFolder.st_dev || fileFolder.st_ino != listedFolder.st_ino)
         return;
 
-    if (const auto listed = std::find(m_diskNames.begin(), m_diskNames.end(), name); listed != m_diskNames.end()) {
-        // Written over: its thumbnail is drawn again.
-        RenewRequests();
-        DropThumbnail(static_cast<int>(listed - m_diskNames.begin()));
-        RequestThumbnails();
-        return;
-    }
-    // Where a listing would put it: right after the nearest name before it, in the folder's
-    // order, that is listed.
     const std::vector<std::string> scanned = ScanCaptureFolder(CaptureFolder());
-    const auto scannedAt = std::find(scanned.begin(), scanned.end(), name);
-    if (scannedAt == scanned.end())
-        return;
     std::unordered_map<std::string_view, size_t> listedAt;
     listedAt.reserve(m_diskNames.size());
     for (size_t k = 0; k < m_diskNames.size(); ++k)
         listedAt.emplace(m_diskNames[k], k);
+    const auto listed = listedAt.find(name);
+    const size_t nListedScanned = std::count_if(scanned.begin(), scanned.end(),
+                                                [&listedAt](const std::string& other) { return listedAt.count(other) > 0; });
+    // Files came or went beside the capture since the listing: the list shows the folder
+    // as it is only when listed again whole.
+    if (nListedScanned != m_diskNames.size() || scanned.size() != m_diskNames.size() + (listed == listedAt.end())) {
+        ListCaptureFolder(CaptureFolder());
+        return;
+    }
+    if (listed != listedAt.end()) {
+        // Written over: its thumbnail is drawn again.
+        RenewRequests();
+        DropThumbnail(static_cast<int>(listed->second));
+        RequestThumbnails();
+        return;
+    }
+    // Where a listing would put it: right after the nearest name before it, in the folder's
+    // order.
+    const auto scannedAt = std::find(scanned.begin(), scanned.end(), name);
     size_t k = 0;
     for (auto before = scannedAt; before != scanned.begin();) {
         if (const auto found = listedAt.find(*--before); found != listedAt.end()) {

@@ -66,6 +66,7 @@ public:
     // folder again: its item goes where a listing would put it, and only its thumbnail is
     // drawn. A file already listed under that name has its thumbnail drawn again. Nothing
     // happens for a file that is not there, not in the capture folder or not a media file.
+    // When other files came or went since the listing, the folder is listed again.
     void AddCapturedFile(const std::string& path);
 
     // The file commands. Each works on the selected items in list order.

@@ -153,6 +153,8 @@ bool WriteCachedThumbnail(const std::string& absolutePath, long long nMTime, con
     thumbnail.setText(QLatin1String(kWidthKey), QString::number(pictureSize.width()));
     thumbnail.setText(QLatin1String(kHeightKey), QString::number(pictureSize.height()));
     QImageWriter writer(&file, "png");
+    // Light compression: a third of the default's time for a slightly larger file.
+    writer.setQuality(70);
     const bool bWritten = writer.write(thumbnail) && file.flush();
     const QString writeError = writer.errorString();
     file.close();

@@ -17,8 +17,9 @@ constexpr int kCachedThumbnailSize = 128;
 // The folder of normal thumbnails.
 std::string ThumbnailCacheFolder();
 
-// The file's URI as the cache spells it: "file://" and the absolute path with every byte
-// outside the URI path characters percent-encoded.
+// The file's URI as the cache spells it: "file://" and the absolute path (a relative one is
+// taken from the working folder, doubled slashes are single) with every byte outside the
+// URI path characters percent-encoded.
 QByteArray ThumbnailUri(const std::string& absolutePath);
 
 // Where the thumbnail of that file lies in the cache.

@@ -124,3 +124,38 @@ TEST_F(CapturedFileTest, OnlyANewMediaFileOfTheCaptureFolderChangesTheList)
         EXPECT_EQ(after.at("a.jpg").nIcon, before.at("a.jpg").nIcon);
     }
 }
+
+// Files removed or put in from outside since the listing: a capture lists the folder again,
+// and the list shows the folder as it is.
+TEST_F(CapturedFileTest, ACaptureAfterChangesFromOutsideListsTheFolderAgain)
+{
+    const struct
+    {
+        const char* pszWhat;
+        const char* pszRemoved;   // null: none
+        const char* pszPutIn;     // null: none
+    } cases[] = {
+        {"a file removed", "a.jpg", nullptr},
+        {"a file put in", nullptr, "outside.jpg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        for (const char* name : {"a.jpg", "b.jpg"})
+            WritePicture(name, 64, 48, Qt::blue);
+        ListAndWait();
+        if (c.pszRemoved)
+            ASSERT_TRUE(QFile::remove(PathOf(c.pszRemoved)));
+        if (c.pszPutIn)
+            WritePicture(c.pszPutIn, 64, 48, Qt::blue);
+        WritePicture("new.jpg", 64, 48, Qt::green);
+
+        m_library->AddCapturedFile(Folder() + "/new.jpg");
+        WaitForWorker();
+
+        EXPECT_EQ(m_library->GetFileNames(), ListedNow());
+        ExpectListMatchesNames();
+        EXPECT_TRUE(IsNear(ThumbnailOf(IndexOf("new.jpg")).pixelColor(35, 26), Qt::green));
+        QDir(m_folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(m_folder));
+    }
+}
