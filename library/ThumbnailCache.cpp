@@ -71,10 +71,19 @@ QByteArray ThumbnailUri(const std::string& absolutePath)
     return "file://" + bytes.toPercentEncoding("/!*'():@&=+$,");
 }
 
+namespace {
+
+std::string EntryPath(const QByteArray& uri)
+{
+    const QByteArray name = QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex();
+    return ThumbnailCacheFolder() + "/" + name.toStdString() + ".png";
+}
+
+} // namespace
+
 std::string CachedThumbnailPath(const std::string& absolutePath)
 {
-    const QByteArray name = QCryptographicHash::hash(ThumbnailUri(absolutePath), QCryptographicHash::Md5).toHex();
-    return ThumbnailCacheFolder() + "/" + name.toStdString() + ".png";
+    return EntryPath(ThumbnailUri(absolutePath));
 }
 
 QSize CachedThumbnailSize(QSize pictureSize)
@@ -87,7 +96,8 @@ QSize CachedThumbnailSize(QSize pictureSize)
 
 SCachedThumbnail ReadCachedThumbnail(const std::string& absolutePath, long long nMTime)
 {
-    const std::string cached = CachedThumbnailPath(absolutePath);
+    const QByteArray uri = ThumbnailUri(absolutePath);
+    const std::string cached = EntryPath(uri);
     // Without waiting: whatever lies under that name, only a regular file is read.
     const int fd = ::open(cached.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
@@ -106,7 +116,7 @@ SCachedThumbnail ReadCachedThumbnail(const std::string& absolutePath, long long 
     QImage image = reader.read();
     // Text after the pixels is read with them, so the keys are looked up only now.
     bool bMTime = false;
-    if (image.isNull() || image.text(QLatin1String(kUriKey)).toUtf8() != ThumbnailUri(absolutePath)
+    if (image.isNull() || image.text(QLatin1String(kUriKey)).toUtf8() != uri
         || TextNumber(image, kMTimeKey, bMTime) != nMTime || !bMTime)
         return {};
     bool bWidth = false, bHeight = false;
@@ -145,10 +155,11 @@ bool WriteCachedThumbnail(const std::string& absolutePath, long long nMTime, con
         ::unlink(temporary.c_str());
         return false;
     }
+    const QByteArray uri = ThumbnailUri(absolutePath);
     QImage thumbnail = picture.size() == size ? picture.copy()
                                               : picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     // The PNG writer keeps an image's texts as text chunks.
-    thumbnail.setText(QLatin1String(kUriKey), QString::fromLatin1(ThumbnailUri(absolutePath)));
+    thumbnail.setText(QLatin1String(kUriKey), QString::fromLatin1(uri));
     thumbnail.setText(QLatin1String(kMTimeKey), QString::number(nMTime));
     thumbnail.setText(QLatin1String(kWidthKey), QString::number(pictureSize.width()));
     thumbnail.setText(QLatin1String(kHeightKey), QString::number(pictureSize.height()));
@@ -158,7 +169,7 @@ bool WriteCachedThumbnail(const std::string& absolutePath, long long nMTime, con
     const bool bWritten = writer.write(thumbnail) && file.flush();
     const QString writeError = writer.errorString();
     file.close();
-    const std::string cached = CachedThumbnailPath(absolutePath);
+    const std::string cached = EntryPath(uri);
     if (!bWritten || ::rename(temporary.c_str(), cached.c_str()) != 0) {
         const QString reason = bWritten ? QString::fromLocal8Bit(std::strerror(errno)) : writeError;
         ::unlink(temporary.c_str());
