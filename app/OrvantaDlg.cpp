@@ -333,6 +333,12 @@ void COrvantaDlg::ListCaptureFolder(const std::string& folder)
         m_pLibrary->ListCaptureFolder(folder);
 }
 
+void COrvantaDlg::AddCapturedFile(const std::string& path)
+{
+    if (m_pLibrary)
+        m_pLibrary->AddCapturedFile(path);
+}
+
 bool COrvantaDlg::SetFullScreen(bool bOn)
 {
     if (!bOn) {

@@ -61,6 +61,7 @@ public:
     void OnCommand(int nId) override;
     // The media library's listing: folder becomes the capture folder and is listed again.
     void ListCaptureFolder(const std::string& folder) override;
+    void AddCapturedFile(const std::string& path) override;
     // On: a new full-screen window over the whole screen takes the video, with a new control
     // bar over it. Off: the video goes back to the picture area; closing the pair is the
     // caller's. True.

@@ -2,8 +2,11 @@
 
 #include "DibImage.h"
 #include "FrameGrabber.h"
+#include "ThumbnailCache.h"
 
 #include <QThreadPool>
+
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <mutex>
@@ -24,6 +27,18 @@ QThreadPool& WriterThread()
 {
     static COneThreadPool pool;
     return pool;
+}
+
+// The desktop's thumbnail of the snapshot, from the picture still in memory: neither the
+// library nor a file manager need decode the file again. Only logged when it fails: the
+// snapshot itself is there.
+void CacheThumbnail(const CDibImage& image, const std::string& savedPath)
+{
+    struct stat info;
+    if (image.GetBitCount() != 24 || ::stat(savedPath.c_str(), &info) != 0)
+        return;
+    const QImage picture(image.GetBits(), image.GetWidth(), image.GetHeight(), image.GetStride(), QImage::Format_BGR888);
+    WriteCachedThumbnail(savedPath, info.st_mtime, picture, picture.size());
 }
 
 struct CSnapshotJob
@@ -87,9 +102,16 @@ int CSnapshotWriter::Save(GstSample* pFrame, const std::string& path, CSaveError
         error = {ENOMEM, "the picture could not be copied"};
         return 0;
     }
-    const int nSaved = image.Save(path, SnapshotFlags, pSavedPath);
+    std::string savedPath;
+    const int nSaved = image.Save(path, SnapshotFlags, &savedPath);
     if (!nSaved)
+    {
         error = image.GetLastSaveError();
+        return nSaved;
+    }
+    CacheThumbnail(image, savedPath);
+    if (pSavedPath)
+        *pSavedPath = savedPath;
     return nSaved;
 }
 

@@ -34,8 +34,9 @@ public:
     // thread once it is written or failed.
     void Write(CGstSamplePtr pFrame, std::string path, Saved onSaved);
 
-    // The picture of pFrame written to path right here. 1 when written, and pSavedPath, when
-    // given, gets the file's name; 0 when not, error says why.
+    // The picture of pFrame written to path right here, its thumbnail to the desktop's
+    // thumbnail cache. 1 when written, and pSavedPath, when given, gets the file's name; 0
+    // when not, error says why.
     static int Save(GstSample* pFrame, const std::string& path, CSaveError& error,
                     std::string* pSavedPath = nullptr);
 

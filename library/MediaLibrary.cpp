@@ -23,8 +23,12 @@
 #include <QPixmap>
 #include <QScrollBar>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cassert>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -125,15 +129,99 @@ void CMediaLibrary::AddItemBatch()
         return;
     }
     const size_t nEnd = std::min(m_diskNames.size(), m_nFilled + kItemsPerTurn);
-    for (; m_nFilled < nEnd; ++m_nFilled) {
-        const QString name = QFile::decodeName(m_diskNames[m_nFilled].c_str());
-        auto* pItem = new QListWidgetItem(m_blankIcon, QString());
-        pItem->setData(Qt::UserRole, static_cast<int>(m_nFilled));
-        // The thumbnail has no caption; the name is there for the pointer and for screen readers.
-        pItem->setToolTip(name);
-        pItem->setData(Qt::AccessibleTextRole, name);
-        m_fileList->addItem(pItem);
+    for (; m_nFilled < nEnd; ++m_nFilled)
+        m_fileList->addItem(NewItem(m_nFilled));
+}
+
+QListWidgetItem* CMediaLibrary::NewItem(size_t k) const
+{
+    const QString name = QFile::decodeName(m_diskNames[k].c_str());
+    auto* pItem = new QListWidgetItem(m_blankIcon, QString());
+    pItem->setData(Qt::UserRole, static_cast<int>(k));
+    // The thumbnail has no caption; the name is there for the pointer and for screen readers.
+    pItem->setToolTip(name);
+    pItem->setData(Qt::AccessibleTextRole, name);
+    return pItem;
+}
+
+void CMediaLibrary::AddCapturedFile(const std::string& path)
+{
+    const size_t nSlash = path.find_last_of('/');
+    const std::string name = nSlash == std::string::npos ? path : path.substr(nSlash + 1);
+    const std::string folder = nSlash == std::string::npos ? std::string(".") : nSlash == 0 ? std::string("/") : path.substr(0, nSlash);
+    struct stat file, listedFolder, fileFolder;
+    // A file of another folder (the capture folder changed meanwhile) is not shown here.
+    if (name.empty() || !IsMediaFileName(name) || ::stat(path.c_str(), &file) != 0 || S_ISDIR(file.st_mode)
+        || ::stat(folder.c_str(), &fileFolder) != 0 || ::stat(CaptureFolder().c_str(), &listedFolder) != 0
+        || fileFolder.st_dev != listedFolder.st_dev || fileFolder.st_ino != listedFolder.st_ino)
+        return;
+
+    const std::vector<std::string> scanned = ScanCaptureFolder(CaptureFolder());
+    std::unordered_map<std::string_view, size_t> listedAt;
+    listedAt.reserve(m_diskNames.size());
+    for (size_t k = 0; k < m_diskNames.size(); ++k)
+        listedAt.emplace(m_diskNames[k], k);
+    const auto listed = listedAt.find(name);
+    const size_t nListedScanned = std::count_if(scanned.begin(), scanned.end(),
+                                                [&listedAt](const std::string& other) { return listedAt.count(other) > 0; });
+    // Files came or went beside the capture since the listing: the list shows the folder
+    // as it is only when listed again whole.
+    if (nListedScanned != m_diskNames.size() || scanned.size() != m_diskNames.size() + (listed == listedAt.end())) {
+        ListCaptureFolder(CaptureFolder());
+        return;
     }
+    if (listed != listedAt.end()) {
+        // Written over: its thumbnail is drawn again.
+        RenewRequests();
+        DropThumbnail(static_cast<int>(listed->second));
+        RequestThumbnails();
+        return;
+    }
+    // Where a listing would put it: right after the nearest name before it, in the folder's
+    // order.
+    const auto scannedAt = std::find(scanned.begin(), scanned.end(), name);
+    size_t k = 0;
+    for (auto before = scannedAt; before != scanned.begin();) {
+        if (const auto found = listedAt.find(*--before); found != listedAt.end()) {
+            k = found->second + 1;
+            break;
+        }
+    }
+    InsertName(k, name);
+}
+
+void CMediaLibrary::InsertName(size_t k, const std::string& name)
+{
+    // Every later item moves on by one: thumbnails asked for by the old numbers go nowhere.
+    RenewRequests();
+    m_diskNames.insert(m_diskNames.begin() + k, name);
+    m_fileNames.insert(m_fileNames.begin() + k, LowerCaseName(name));
+    m_thumbnailStates.insert(m_thumbnailStates.begin() + k, kNotDrawn);
+    const int nItem = static_cast<int>(k);
+    if (nItem < m_nWantedFirst)
+        ++m_nWantedFirst;
+    if (nItem < m_nWantedEnd)
+        ++m_nWantedEnd;
+    // Names past the items are added by the listing's later turns.
+    if (k <= m_nFilled) {
+        if (m_fileList) {
+            m_fileList->insertItem(nItem, NewItem(k));
+            for (int i = nItem + 1; i <= static_cast<int>(m_nFilled); ++i)
+                m_fileList->item(i)->setData(Qt::UserRole, i);
+        }
+        ++m_nFilled;
+    }
+    RequestThumbnails();
+}
+
+void CMediaLibrary::RenewRequests()
+{
+    ++m_nListing;
+    for (EThumbnailState& state : m_thumbnailStates) {
+        if (state == kRequested)
+            state = kNotDrawn;
+    }
+    m_nPending = 0;
 }
 
 std::pair<int, int> CMediaLibrary::VisibleItems() const
@@ -189,7 +277,10 @@ void CMediaLibrary::RequestThumbnails()
         }
         // Videos are never opened: all of them show the one picture beside the program.
         const std::string path = FilePath(i);
-        requests.push_back({i, IsVideoFileName(path) ? m_videoPicture : path});
+        if (IsVideoFileName(path))
+            requests.push_back({i, m_videoPicture, false});
+        else
+            requests.push_back({i, path, true});
     };
     for (int i = nDrawnFirst; i < nDrawnEnd; ++i)
         request(i);
@@ -201,12 +292,7 @@ void CMediaLibrary::RequestThumbnails()
         if (nBefore >= nWantedFirst)
             request(nBefore--);
     }
-    if (!m_worker.Request(m_nListing, std::move(requests)) && m_nPending > 0) {
-        for (int i = nWantedFirst; i < nWantedEnd; ++i)
-            DropThumbnail(i);
-        ReportFailure(lcLibrary(), tr("The thumbnails of %1 cannot be drawn: no thread could be started for them.")
-                                     .arg(QFile::decodeName(CaptureFolder().c_str())));
-    }
+    m_worker.Request(m_nListing, std::move(requests));
 }
 
 void CMediaLibrary::OnThumbnailDrawn(quint64 nListing, int nItem, const QImage& thumbnail)

@@ -17,6 +17,7 @@
 
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QWidget;
 
 // The media library: thumbnails of the files in the capture folder (g_pSettings->folder),
@@ -27,9 +28,11 @@ class QWidget;
 // A listing adds an item for every file, with the placeholder picture: the first
 // kItemsPerTurn at once, then as many as fit in kTurnMilliseconds a turn of the event loop,
 // so that a large folder never holds the UI thread up and the list does not lay itself out
-// again for every few items; a newer listing drops the rest of an older one. A worker thread draws the
-// thumbnails of the items in view first, then of those around them;
-// each comes back as a queued signal and fills its item in. At most kMaxHeldThumbnails are
+// again for every few items; a newer listing drops the rest of an older one. Worker
+// threads, one a core, draw the thumbnails of the items in view first, then of those around
+// them, from the desktop's thumbnail cache where it holds them; each comes back as a queued
+// signal, in that order, and fills its item in. A file just captured is added alone
+// (AddCapturedFile). At most kMaxHeldThumbnails are
 // held: items scrolled far away give theirs up and have them drawn again when they come
 // near. List item i and name i always describe the same file; item i carries i as its
 // Qt::UserRole data.
@@ -58,6 +61,13 @@ public:
     // shows their items and has their thumbnails drawn. A listing still being drawn is
     // dropped.
     void ListCaptureFolder(const std::string& folder);
+
+    // Shows the file at path, just captured into the capture folder, without listing the
+    // folder again: its item goes where a listing would put it, and only its thumbnail is
+    // drawn. A file already listed under that name has its thumbnail drawn again. Nothing
+    // happens for a file that is not there, not in the capture folder or not a media file.
+    // When other files came or went since the listing, the folder is listed again.
+    void AddCapturedFile(const std::string& path);
 
     // The file commands. Each works on the selected items in list order.
     void OnOpenFile();          // the first selected file, with its default program
@@ -94,6 +104,12 @@ private:
     void AddItemBatch();
     // Adds items for a turn, has their thumbnails drawn, and the rest added on the next turn.
     void AddItems();
+    // A new item showing name k, with the placeholder.
+    QListWidgetItem* NewItem(size_t k) const;
+    // Puts name in at k, its item too when the items before it are there.
+    void InsertName(size_t k, const std::string& name);
+    // Forgets the thumbnails asked for: the worker's answers to them go nowhere.
+    void RenewRequests();
     // The items in view, [first, end); empty before the list has a size.
     std::pair<int, int> VisibleItems() const;
     // Gives up the thumbnails of items that left the range around the view and asks the

@@ -1,6 +1,7 @@
 #include "ThumbnailPainter.h"
 
 #include "JpegWorkEstimate.h"
+#include "ThumbnailCache.h"
 #include "ThumbnailPlacement.h"
 
 #include <QFile>
@@ -17,27 +18,56 @@ namespace {
 // decoded: 4 bytes for each pixel of the largest picture accepted.
 constexpr int kAllocationLimitMb = static_cast<int>(kMaxThumbnailSourcePixels * 4 / (1024 * 1024));
 
-QImage DecodeScaled(QImageReader& reader, QRect& placement)
+QSize PlacementSize(QSize pictureSize)
 {
+    return ComputeThumbnailPlacement(pictureSize.width(), pictureSize.height()).size();
+}
+
+// Opens a regular file by its bytes (a name that is not UTF-8 would not survive a QString),
+// without waiting: a FIFO or a device under a picture's name would block the open for good.
+// info gets the file's status; false when it is no regular file or cannot be read.
+bool OpenRegularFile(const std::string& path, QFile& file, struct stat& info)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+// The picture in file scaled to scaledSize(its size); pictureSize gets its own size. Null
+// when it cannot be decoded or is beyond the bounds.
+QImage DecodeScaled(QFile& file, QSize (*scaledSize)(QSize), QSize& pictureSize)
+{
+    // A JPEG's work is judged from its markers before libjpeg sees it: the reader's
+    // allocation limit does not cover libjpeg's own memory, nor any bound on its time.
+    const SJpegWorkEstimate estimate = EstimateJpegWork(file);
+    if ((estimate.bJpeg && !IsJpegWorkBounded(estimate)) || !file.seek(0))
+        return {};
+    QImageReader reader(&file);
     reader.setAllocationLimit(kAllocationLimitMb);
-    const QSize size = reader.size();
-    if (size.isValid()) {
-        if (static_cast<long long>(size.width()) * size.height() > kMaxThumbnailSourcePixels)
+    pictureSize = reader.size();
+    if (pictureSize.isValid()) {
+        if (static_cast<long long>(pictureSize.width()) * pictureSize.height() > kMaxThumbnailSourcePixels)
             return {};
-        placement = ComputeThumbnailPlacement(size.width(), size.height());
-        if (placement.isEmpty())
+        const QSize size = scaledSize(pictureSize);
+        if (size.isEmpty())
             return {};
-        // Decoded at the drawn size: formats that can (JPEG) skip most of the work, the
+        // Decoded at the size wanted: formats that can (JPEG) skip most of the work, the
         // others are scaled smoothly by the reader.
-        reader.setScaledSize(placement.size());
+        reader.setScaledSize(size);
         return reader.read();
     }
     // Some formats tell their size only once decoded.
     const QImage picture = reader.read();
-    placement = ComputeThumbnailPlacement(picture.width(), picture.height());
-    if (picture.isNull() || placement.isEmpty())
+    pictureSize = picture.size();
+    const QSize size = scaledSize(pictureSize);
+    if (picture.isNull() || size.isEmpty())
         return {};
-    return picture.scaled(placement.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 } // namespace
@@ -49,36 +79,43 @@ QImage BlankThumbnail()
     return thumbnail;
 }
 
-QImage DrawThumbnail(const std::string& picturePath)
+QImage ComposeThumbnail(const QImage& picture, QSize pictureSize)
 {
     QImage thumbnail = BlankThumbnail();
-    // Opened by its bytes: a name that is not UTF-8 would not survive a QString. Without
-    // waiting: a FIFO or a device under a picture's name would block the open for good.
-    const int fd = ::open(picturePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
+    const QRect placement = ComputeThumbnailPlacement(pictureSize.width(), pictureSize.height());
+    if (picture.isNull() || placement.isEmpty())
         return thumbnail;
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return thumbnail;
-    }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return thumbnail;
-    }
-    // A JPEG's work is judged from its markers before libjpeg sees it: the reader's
-    // allocation limit does not cover libjpeg's own memory, nor any bound on its time.
-    const SJpegWorkEstimate estimate = EstimateJpegWork(file);
-    if ((estimate.bJpeg && !IsJpegWorkBounded(estimate)) || !file.seek(0))
-        return thumbnail;
-    QImageReader reader(&file);
-    QRect placement;
-    const QImage picture = DecodeScaled(reader, placement);
-    if (picture.isNull())
-        return thumbnail;
-
     QPainter painter(&thumbnail);
-    painter.drawImage(placement, picture);
+    if (picture.size() == placement.size())
+        painter.drawImage(placement.topLeft(), picture);
+    else
+        painter.drawImage(placement.topLeft(), picture.scaled(placement.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     return thumbnail;
+}
+
+QImage DrawThumbnail(const std::string& picturePath)
+{
+    QFile file;
+    struct stat info;
+    if (!OpenRegularFile(picturePath, file, info))
+        return BlankThumbnail();
+    QSize pictureSize;
+    const QImage picture = DecodeScaled(file, PlacementSize, pictureSize);
+    return ComposeThumbnail(picture, pictureSize);
+}
+
+QImage DrawCachedThumbnail(const std::string& picturePath)
+{
+    QFile file;
+    struct stat info;
+    if (!OpenRegularFile(picturePath, file, info))
+        return BlankThumbnail();
+    if (const SCachedThumbnail cached = ReadCachedThumbnail(picturePath, info.st_mtime); !cached.image.isNull())
+        return ComposeThumbnail(cached.image, cached.pictureSize);
+    QSize pictureSize;
+    const QImage picture = DecodeScaled(file, CachedThumbnailSize, pictureSize);
+    if (picture.isNull())
+        return BlankThumbnail();
+    WriteCachedThumbnail(picturePath, info.st_mtime, picture, pictureSize);
+    return ComposeThumbnail(picture, pictureSize);
 }

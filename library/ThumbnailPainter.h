@@ -12,6 +12,16 @@
 // path is the file system's own bytes, which need not be UTF-8. Safe on any thread.
 QImage DrawThumbnail(const std::string& picturePath);
 
+// The same, drawn from the file's entry in the desktop's thumbnail cache when that entry
+// is valid for the file as it is now; otherwise the file is decoded as above and its entry
+// written (ThumbnailCache.h).
+QImage DrawCachedThumbnail(const std::string& picturePath);
+
+// A thumbnail of a picture of pictureSize from picture, the whole of it at any size (a
+// smaller copy scales down to the same look): scaled smoothly to the placement of
+// pictureSize on white. White when picture is null.
+QImage ComposeThumbnail(const QImage& picture, QSize pictureSize);
+
 // Pictures larger than this are not decoded: about 8192 × 8192, far beyond any camera
 // snapshot, and a header claiming more is more likely broken or hostile than real.
 constexpr long long kMaxThumbnailSourcePixels = 8192LL * 8192LL;

@@ -12,12 +12,13 @@ struct SThumbnailRequest
 {
     int nItem = 0;
     std::string picturePath;   // the file system's bytes
+    bool bCached = true;       // through the desktop's thumbnail cache (ThumbnailPainter.h)
 };
 
-// Draws thumbnails on a thread of its own, in the order asked, and hands each back through
-// ThumbnailDrawn, queued to the thread this object lives on. Neither side ever waits for
-// the other: the destructor cancels the work and lets the thread end by itself, keeping
-// only the state the two share.
+// Draws thumbnails on as many threads as there are cores, and hands them back through
+// ThumbnailDrawn, queued to the thread this object lives on, in the order asked, whichever
+// thread finishes first. Neither side ever waits for the other: the destructor cancels the
+// work and lets the threads end by themselves, keeping only the state they share.
 class CThumbnailWorker : public QObject
 {
     Q_OBJECT
@@ -26,11 +27,9 @@ public:
     explicit CThumbnailWorker(QObject* pParent = nullptr);
     ~CThumbnailWorker() override;
 
-    // Replaces the work still waiting with these requests of listing nListing, drawn
-    // first to last; a thumbnail already being drawn for an older listing is dropped.
-    // Starts the thread the first time; false, with nothing to be drawn, when it cannot
-    // be started.
-    bool Request(quint64 nListing, std::vector<SThumbnailRequest> requests);
+    // Replaces the work still waiting with these requests of listing nListing, handed back
+    // first to last; thumbnails being drawn for older requests are dropped.
+    void Request(quint64 nListing, std::vector<SThumbnailRequest> requests);
 
 signals:
     void ThumbnailDrawn(quint64 nListing, int nItem, const QImage& thumbnail);
@@ -40,5 +39,4 @@ private:
     static void Run(const std::shared_ptr<SShared>& pShared);
 
     std::shared_ptr<SShared> m_pShared;
-    bool m_bStarted = false;
 };

@@ -30,7 +30,7 @@ void CaptureSnapshot(CCaptureEngine& engine, CCaptureName& captureName)
             return;
         }
         if (CMainWindowLink* pMain = GetMainWindow())
-            pMain->ListCaptureFolder(strFolder);
+            pMain->AddCapturedFile(savedPath);
         PlayShutterSound();
         TellSaved(QFile::decodeName(savedPath.c_str()));
     });

@@ -11,7 +11,7 @@ class QObject;
 class QWidget;
 
 // What the panels and the full-screen windows reach of the main window: the placement mode of the video, the picture area that hosts the video window, the media
-// library's listing, to be run after every new file in the capture folder, and the
+// library's listing and the new file added to it after every capture, and the
 // full-screen pair. The main window derives from this; the application publishes it with
 // SetMainWindow for as long as the main window runs.
 class CMainWindowLink
@@ -27,6 +27,9 @@ public:
     // Lists folder (the capture folder) in the media library again and makes it the capture
     // folder; UI thread only.
     virtual void ListCaptureFolder(const std::string& folder) = 0;
+    // Shows the file at path (the file system's bytes), just captured, in the media library
+    // without listing the folder again; UI thread only.
+    virtual void AddCapturedFile(const std::string& path) = 0;
     // Enters (true) or leaves (false) full-screen mode; true.
     virtual bool SetFullScreen(bool bOn) = 0;
     // The receiver of the engine's events (GraphNotifyMessage); null without one.

@@ -1,12 +1,12 @@
 #include "RecordingReport.h"
 
-#include "AppSettings.h"
 #include "CaptureNotice.h"
 #include "CaptureSession.h"
 #include "MainWindowLink.h"
 #include "UserNotice.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 void ReportNextRecordingEnd(CCaptureSession& session)
 {
@@ -15,8 +15,9 @@ void ReportNextRecordingEnd(CCaptureSession& session)
         [](bool bOk, const QString& strPath, const QString& strError) {
             if (!bOk)
                 ReportFailure(lcCapture(), QCoreApplication::translate("Talwick", "Recording %1 failed: %2").arg(strPath, strError));
-            if (CMainWindowLink* pMain = GetMainWindow(); pMain && g_pSettings)
-                pMain->ListCaptureFolder(g_pSettings->folder);
+            // Also after a failure: the file may hold what was recorded up to it.
+            if (CMainWindowLink* pMain = GetMainWindow())
+                pMain->AddCapturedFile(QFile::encodeName(strPath).toStdString());
         },
         Qt::SingleShotConnection);
 }

@@ -3,11 +3,13 @@
 #include "DibImage.h"
 #include "MediaLibrary.h"
 #include "ProgramResources.h"
+#include "ThumbnailCache.h"
 #include "ThumbnailPainter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -17,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -41,6 +44,7 @@ public:
             return;
         const QImage page = source.scaled(1920, 1080, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                                 .convertToFormat(QImage::Format_RGB888);
+        m_picture = page;
         CDibImage snapshot;
         if (!snapshot.Create(page.width(), page.height(), 24, 96))
             return;
@@ -60,11 +64,14 @@ public:
         }
     }
     QString Path() const { return m_dir.path(); }
+    // The picture of every snapshot, as a capture holds it in memory.
+    const QImage& Picture() const { return m_picture; }
     const std::vector<std::string>& Paths() const { return m_paths; }
     bool IsComplete() const { return m_paths.size() == kSnapshots; }
 
 private:
     QTemporaryDir m_dir;
+    QImage m_picture;
     std::vector<std::string> m_paths;
 };
 
@@ -73,6 +80,45 @@ const SnapshotFolder& Snapshots()
     static const SnapshotFolder folder;
     return folder;
 }
+
+// Empties the thumbnail cache (the benchmark's own, see main).
+void ClearThumbnailCache()
+{
+    QDir(QFile::decodeName(ThumbnailCacheFolder().c_str())).removeRecursively();
+}
+
+// A window with the library on its list, the size of the main window's list column.
+struct LibraryWindow
+{
+    LibraryWindow() : settings(appFolder.path().toStdString())
+    {
+        g_pSettings = &settings;
+        window.resize(240, 700);
+        pList = new QListWidget(&window);
+        pList->setGeometry(0, 40, 200, 640);
+        auto* pEdit = new QLineEdit(&window);
+        library = std::make_unique<CMediaLibrary>(pList, pEdit, &window);
+        window.show();
+    }
+    ~LibraryWindow()
+    {
+        library.reset();
+        g_pSettings = nullptr;
+    }
+    void WaitForWorker() const
+    {
+        while (library->IsWorkerRunning())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        // The list's repaint.
+        QCoreApplication::processEvents();
+    }
+
+    QTemporaryDir appFolder;
+    CAppSettings settings;
+    QWidget window;
+    QListWidget* pList = nullptr;
+    std::unique_ptr<CMediaLibrary> library;
+};
 
 // Resident memory (VmRSS) of this process in MB, or -1.
 double ResidentMegabytes()
@@ -156,6 +202,8 @@ void BM_ListCaptureFolder(benchmark::State& state)
 
     double itemsMs = 0, drawnMs = 0, maxStallMs = 0, stallSum = 0;
     for (auto _ : state) {
+        // Every file decoded: none has its thumbnail in the cache yet.
+        ClearThumbnailCache();
         QElapsedTimer clock;
         qint64 lastTickNs = 0;
         qint64 longestGapNs = 0;
@@ -196,10 +244,75 @@ void BM_ListCaptureFolder(benchmark::State& state)
     state.counters["stall_avg_ms"] = stallSum / n;
     state.counters["stall_max_ms"] = maxStallMs;
     state.counters["ms_per_thumbnail"] = drawnMs / n / kSnapshots;
+    std::printf("thumbnail-uncached-ms %.2f\n", drawnMs / n / kSnapshots);
     state.counters["thumbnails_per_s"] = kSnapshots / (drawnMs / n / 1000);
     g_pSettings = nullptr;
 }
 BENCHMARK(BM_ListCaptureFolder)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One thumbnail read from the cache and prepared for the list, for each of the snapshots.
+void BM_DrawCachedThumbnail(benchmark::State& state)
+{
+    if (!Snapshots().IsComplete()) {
+        state.SkipWithError("document-page.png is missing beside the benchmark");
+        return;
+    }
+    ClearThumbnailCache();
+    for (const std::string& path : Snapshots().Paths())
+        DrawCachedThumbnail(path);
+    QElapsedTimer clock;
+    clock.start();
+    for (auto _ : state) {
+        for (const std::string& path : Snapshots().Paths())
+            benchmark::DoNotOptimize(DrawCachedThumbnail(path));
+    }
+    const double dMs = clock.nsecsElapsed() / 1e6 / (static_cast<double>(state.iterations()) * kSnapshots);
+    state.counters["ms_per_thumbnail"] = dMs;
+    std::printf("thumbnail-cached-ms %.3f\n", dMs);
+}
+BENCHMARK(BM_DrawCachedThumbnail)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+// A snapshot taken in a folder of 500 listed snapshots: from the moment the writer reports the
+// file (written, its thumbnail in the cache, as the writer leaves it) to its thumbnail shown.
+void BM_CaptureRelist(benchmark::State& state)
+{
+    if (!Snapshots().IsComplete()) {
+        state.SkipWithError("document-page.png is missing beside the benchmark");
+        return;
+    }
+    QTemporaryDir folder;
+    for (const std::string& path : Snapshots().Paths()) {
+        const std::string linked = QFile::encodeName(folder.path()).toStdString() + path.substr(path.find_last_of('/'));
+        if (::link(path.c_str(), linked.c_str()) != 0) {
+            state.SkipWithError("the snapshots could not be linked");
+            return;
+        }
+    }
+    ClearThumbnailCache();
+    LibraryWindow window;
+    window.library->ListCaptureFolder(folder.path().toStdString());
+    window.WaitForWorker();
+
+    int nCapture = 0;
+    for (auto _ : state) {
+        const std::string path = QFile::encodeName(folder.path() + QString("/capture%1.jpg").arg(nCapture++)).toStdString();
+        struct stat info;
+        if (::link(Snapshots().Paths().front().c_str(), path.c_str()) != 0 || ::stat(path.c_str(), &info) != 0) {
+            state.SkipWithError("the capture could not be linked");
+            return;
+        }
+        WriteCachedThumbnail(path, info.st_mtime, Snapshots().Picture(), Snapshots().Picture().size());
+
+        QElapsedTimer clock;
+        clock.start();
+        window.library->AddCapturedFile(path);
+        window.WaitForWorker();
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+    }
+    if (window.pList->count() != kSnapshots + nCapture)
+        state.SkipWithError("the captures were not all added");
+}
+BENCHMARK(BM_CaptureRelist)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Every snapshot's thumbnail as the library draws it: decoded at the drawn size.
 void BM_DrawThumbnail(benchmark::State& state)
@@ -231,6 +344,9 @@ BENCHMARK(BM_FullDecodeThenScale)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv)
 {
+    // The benchmark's own thumbnail cache: the user's stays as it is, and every run starts empty.
+    const QTemporaryDir cacheHome;
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome.path()));
     QApplication application(argc, argv);
     RegisterProgramResources();
     benchmark::Initialize(&argc, argv);

@@ -1,9 +1,16 @@
 #include "CaptureTestSupport.h"
 #include "DibImage.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QUrl>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -248,4 +255,48 @@ TEST(Snapshot, ASnapshotAskedForBeforeTheEngineWentIsStillWritten)
     ProcessEventsFor(100);
     EXPECT_FALSE(bReported);
     EXPECT_EQ(ReadJpeg(path).size(), QSize(640, 480));
+}
+
+// A snapshot leaves its thumbnail in the desktop's cache, made from the frame in memory: named
+// by the MD5 of the file's URI, carrying that URI and the file's time, readable by the user
+// alone, and showing the snapshot the right way up.
+TEST(Snapshot, ASavedSnapshotLeavesItsThumbnailInTheDesktopCache)
+{
+    CPreviewFixture fixture;
+    ASSERT_TRUE(fixture.Start());
+    ASSERT_EQ(fixture.m_engine.Pause(), CaptureOk);
+    // A space and a letter beyond ASCII, which the URI spells percent-encoded.
+    const std::string path = TemporaryPath("cached snap \xc3\xa9.jpg");
+    std::string savedPath;
+    fixture.m_engine.SaveSnapshotLater(QString::fromUtf8(path.c_str()),
+                                       [&savedPath](bool bSaved, const std::string& saved, const CSaveError&) {
+                                           savedPath = bSaved ? saved : "failed";
+                                       });
+    ASSERT_TRUE(WaitFor([&] { return !savedPath.empty(); }, 20000));
+    ASSERT_EQ(savedPath, path);
+
+    const QByteArray uri = QUrl::fromLocalFile(QString::fromUtf8(path.c_str())).toEncoded();
+    ASSERT_TRUE(uri.contains("cached%20snap%20%C3%A9.jpg")) << uri.constData();
+    const QString folder = QFile::decodeName(qgetenv("XDG_CACHE_HOME")) + "/thumbnails/normal";
+    const QString cached = folder + "/" + QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex() + ".png";
+    QImageReader reader(cached);
+    EXPECT_EQ(reader.format(), "png");
+    const QImage thumbnail = reader.read();
+    ASSERT_EQ(thumbnail.size(), QSize(128, 96)) << cached.toStdString();
+    EXPECT_EQ(thumbnail.text("Thumb::URI").toUtf8(), uri);
+    EXPECT_EQ(thumbnail.text("Thumb::MTime").toLongLong(),
+              QFileInfo(QString::fromUtf8(path.c_str())).lastModified().toSecsSinceEpoch());
+
+    const QImage saved = ReadJpeg(path).scaled(128, 96, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const double dDifference = MeanDifference(thumbnail, saved);
+    EXPECT_LT(dDifference, 4.0);
+    EXPECT_GT(MeanDifference(thumbnail, saved.mirrored(false, true)), 4 * dDifference + 5.0);
+
+    struct stat info;
+    ASSERT_EQ(::stat(QFile::encodeName(cached).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_TRUE(QDir(folder).entryList({QStringLiteral(".talwick-*")}, QDir::Files | QDir::Hidden).isEmpty())
+        << "no temporary file is left";
 }

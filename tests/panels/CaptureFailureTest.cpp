@@ -145,7 +145,7 @@ TEST_F(CaptureFailures, ASnapshotNotWrittenPlaysNoShutterLeavesTheListAndSaysWhe
             ASSERT_TRUE(WaitFor([&] { return nPosted > nPostedBefore; }, 20000)) << "no notice came";
         }
         EXPECT_EQ(GetShutterSoundCount(), nSounds) << "no shutter sound";
-        EXPECT_TRUE(m_mainWindow.m_listed.empty()) << "the media list stays as it was";
+        EXPECT_TRUE(m_mainWindow.m_added.empty()) << "the media list stays as it was";
         EXPECT_EQ(FilesIn(strFolder), before);
         ExpectToldOf({QStringLiteral("Snapshot"), c.strFolder, c.strReason});
     }
@@ -157,7 +157,10 @@ TEST_F(CaptureFailures, ASnapshotNotWrittenPlaysNoShutterLeavesTheListAndSaysWhe
     const int nPostedBefore = nPosted;
     Click(m_panel2D, kCapture2D);
     ASSERT_TRUE(WaitFor([&] { return GetShutterSoundCount() == nSounds + 1; }, 20000));
-    EXPECT_EQ(m_mainWindow.m_listed, std::vector<std::string>{m_settings.folder});
+    const QStringList saved = FilesIn(strFolder);
+    ASSERT_EQ(m_mainWindow.m_added.size(), 1u);
+    EXPECT_TRUE(saved.contains(QFile::decodeName(m_mainWindow.m_added[0].c_str()).section('/', -1)))
+        << m_mainWindow.m_added[0];
     EXPECT_TRUE(WaitFor([&] { return nPosted == nPostedBefore + 1; }));
     EXPECT_TRUE(CUserNotice::Instance().GetLastText().startsWith(QStringLiteral("Saved ")))
         << CUserNotice::Instance().GetLastText().toStdString();
@@ -197,7 +200,9 @@ TEST_F(CaptureFailures, ARecordingWhoseDiskFillsUpEndsItselfSaysWhyAndThePicture
     EXPECT_FALSE(m_engine.GetSession().IsRecording());
     EXPECT_TRUE(pRecord->isEnabled());
     ExpectToldOf({QStringLiteral("Recording"), m_workingFolder.Path(), QStringLiteral("File too large")});
-    EXPECT_EQ(m_mainWindow.m_listed, std::vector<std::string>{m_settings.folder});
+    // What was recorded up to the failure is in the list.
+    ASSERT_EQ(m_mainWindow.m_added.size(), 1u);
+    EXPECT_EQ(m_mainWindow.m_added[0].rfind(m_settings.folder + "/", 0), 0u) << m_mainWindow.m_added[0];
     EXPECT_TRUE(WaitForVideoFrame(m_engine, m_mainWindow.m_picture)) << "the picture runs";
 }
 

@@ -230,12 +230,15 @@ TEST_F(Dialog2DCommands, TwoSnapshotsInOneSecondMakeTwoFiles)
     StartCamera();
     m_panel.Press(CDialog2D::IDC_CAPTURE);
     m_panel.Press(CDialog2D::IDC_CAPTURE);
-    ASSERT_TRUE(WaitFor([this] { return m_mainWindow.m_listed.size() == 2; }, 20000));
-    const QStringList files = QDir(m_workingFolder.Path()).entryList({QStringLiteral("*.jpg")}, QDir::Files);
+    ASSERT_TRUE(WaitFor([this] { return m_mainWindow.m_added.size() == 2; }, 20000));
+    const QStringList files = QDir(m_workingFolder.Path()).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
     ASSERT_EQ(files.size(), 2) << files.join(QLatin1Char(' ')).toStdString();
-    EXPECT_TRUE(files[0].endsWith(QStringLiteral("_1.jpg")) || files[1].endsWith(QStringLiteral("_1.jpg")));
-    EXPECT_TRUE(files[0].endsWith(QStringLiteral("_2.jpg")) || files[1].endsWith(QStringLiteral("_2.jpg")));
-    EXPECT_EQ(m_mainWindow.m_listed, std::vector<std::string>(2, m_settings.folder)) << "the list follows each file";
+    EXPECT_TRUE(files[0].endsWith(QStringLiteral("_1.jpg"))) << files[0].toStdString();
+    EXPECT_TRUE(files[1].endsWith(QStringLiteral("_2.jpg"))) << files[1].toStdString();
+    const std::vector<std::string> saved{m_settings.folder + "/" + files[0].toStdString(),
+                                         m_settings.folder + "/" + files[1].toStdString()};
+    EXPECT_EQ(m_mainWindow.m_added, saved) << "the list gets each file, in the order taken";
+    EXPECT_TRUE(m_mainWindow.m_listed.empty()) << "without listing the folder again";
 }
 
 // The press returns before the file is written; the media list and then the shutter sound
@@ -251,7 +254,7 @@ TEST_F(Dialog2DCommands, ShutterSoundsOnlyOnceTheFileIsCompleteOnDisk)
         QMap<QString, qint64> decodedSizes;    // the snapshots that decode then, with their sizes
     };
     std::vector<CListing> listings;
-    m_mainWindow.m_onListed = [&](const std::string&) {
+    m_mainWindow.m_onAdded = [&](const std::string&) {
         CListing listing{GetShutterSoundCount(), {}};
         for (const QFileInfo& file : QDir(m_workingFolder.Path()).entryInfoList({QStringLiteral("*.jpg")}, QDir::Files)) {
             QImageReader reader(file.filePath());
@@ -265,7 +268,7 @@ TEST_F(Dialog2DCommands, ShutterSoundsOnlyOnceTheFileIsCompleteOnDisk)
         m_panel.Press(CDialog2D::IDC_CAPTURE);
     EXPECT_EQ(GetShutterSoundCount(), nSounds) << "no sound before the event loop heard of a file";
     ASSERT_TRUE(WaitFor([&] { return GetShutterSoundCount() == nSounds + kPresses; }, 20000));
-    m_mainWindow.m_onListed = {};
+    m_mainWindow.m_onAdded = {};
 
     ASSERT_EQ(listings.size(), static_cast<size_t>(kPresses));
     QMap<QString, qint64> finalSizes;
@@ -322,7 +325,7 @@ TEST_F(Dialog2DCommands, EachChangeOfThePictureIsShownAndSpoken)
     }
 
     m_panel.Press(CDialog2D::IDC_CAPTURE);
-    ASSERT_TRUE(WaitFor([this] { return m_mainWindow.m_listed.size() == 1; }, 20000));
+    ASSERT_TRUE(WaitFor([this] { return m_mainWindow.m_added.size() == 1; }, 20000));
     const QStringList files = QDir(m_workingFolder.Path()).entryList({QStringLiteral("*.jpg")}, QDir::Files);
     ASSERT_EQ(files.size(), 1);
     const QString strSaved = QStringLiteral("Saved ") + files[0];

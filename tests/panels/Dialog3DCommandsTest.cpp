@@ -301,7 +301,7 @@ TEST_F(Dialog3DCommands, RecordingGivesAPlayableFileAndKeepsOnlyHarmlessButtonsE
     for (const int nId : {1045, 1032, 1048, 1033, 1036, 1035, 1034, 1050, 1049})
         EXPECT_TRUE(m_panel.GetDlgItem(nId)->isEnabled()) << nId;
     EXPECT_EQ(SkinGetControlSkin(pRecord).toStdString(), "ButtonStop");
-    EXPECT_TRUE(m_mainWindow.m_listed.empty()) << "the list follows the end of a recording";
+    EXPECT_TRUE(m_mainWindow.m_added.empty()) << "the list follows the end of a recording";
     // The clock counts, from the template's text on.
     EXPECT_TRUE(WaitFor([&] {
         const QString clock = m_panel.GetDlgItemText(1052);
@@ -314,7 +314,6 @@ TEST_F(Dialog3DCommands, RecordingGivesAPlayableFileAndKeepsOnlyHarmlessButtonsE
     ASSERT_TRUE(WaitFor([&] { return SkinGetControlSkin(pRecord) == QStringLiteral("ButtonRecord"); }, 20000));
     for (const int nId : kAllButtons)
         EXPECT_TRUE(m_panel.GetDlgItem(nId)->isEnabled()) << nId << ", zoom too after a polarised recording";
-    EXPECT_EQ(m_mainWindow.m_listed, std::vector<std::string>{m_settings.folder});
     ProcessEventsFor(1100);
     EXPECT_EQ(m_panel.GetDlgItemText(1052), lastTime) << "the clock keeps the last time";
     EXPECT_TRUE(WaitFor([this] { return static_cast<bool>(m_engine.CopyCurrentFrame()); })) << "preview again";
@@ -323,6 +322,9 @@ TEST_F(Dialog3DCommands, RecordingGivesAPlayableFileAndKeepsOnlyHarmlessButtonsE
     ASSERT_EQ(files.size(), 1) << files.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(files[0].endsWith(QStringLiteral("_1.asf.wmv"))) << files[0].toStdString();
     const std::string path = m_workingFolder.Path().toStdString() + "/" + files[0].toStdString();
+    EXPECT_EQ(m_mainWindow.m_added, std::vector<std::string>{m_settings.folder + "/" + files[0].toStdString()})
+        << "the file is added to the list";
+    EXPECT_TRUE(m_mainWindow.m_listed.empty());
     const CMediaInfo info = ProbeMediaFile(path);
     ASSERT_TRUE(info.bRead);
     EXPECT_EQ(info.format, "asf");
@@ -360,11 +362,11 @@ TEST_F(Dialog3DCommands, ZoomSnapshotAndFullScreen)
     }
 
     m_panel.OnCommand(1038);
-    ASSERT_TRUE(WaitFor([this] { return !m_mainWindow.m_listed.empty(); }, 20000));
+    ASSERT_TRUE(WaitFor([this] { return !m_mainWindow.m_added.empty(); }, 20000));
     const QStringList files = QDir(m_workingFolder.Path()).entryList({QStringLiteral("*.jpg")}, QDir::Files);
     ASSERT_EQ(files.size(), 1);
     EXPECT_TRUE(files[0].endsWith(QStringLiteral("_1.jpg"))) << files[0].toStdString();
-    EXPECT_EQ(m_mainWindow.m_listed, std::vector<std::string>{m_settings.folder});
+    EXPECT_EQ(m_mainWindow.m_added, std::vector<std::string>{m_settings.folder + "/" + files[0].toStdString()});
 
     m_panel.OnCommand(1032);
     EXPECT_EQ(m_mainWindow.m_fullScreenCalls, std::vector<bool>{true});

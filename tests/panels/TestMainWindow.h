@@ -9,7 +9,7 @@
 #include <vector>
 
 // The main window as the panels see it: a picture area for the video, the placement mode, and
-// a record of the listings and full-screen switches the panels ask for. Published as the
+// a record of the listings, captured files and full-screen switches the panels ask for. Published as the
 // main window while it lives.
 class CTestMainWindow : public CMainWindowLink
 {
@@ -26,11 +26,12 @@ public:
     CTestMainWindow(const CTestMainWindow&) = delete;
     CTestMainWindow& operator=(const CTestMainWindow&) = delete;
 
-    void ListCaptureFolder(const std::string& folder) override
+    void ListCaptureFolder(const std::string& folder) override { m_listed.push_back(folder); }
+    void AddCapturedFile(const std::string& path) override
     {
-        m_listed.push_back(folder);
-        if (m_onListed)
-            m_onListed(folder);
+        m_added.push_back(path);
+        if (m_onAdded)
+            m_onAdded(path);
     }
     bool SetFullScreen(bool bOn) override
     {
@@ -39,7 +40,8 @@ public:
     }
 
     std::vector<std::string> m_listed;
-    std::function<void(const std::string&)> m_onListed;    // a look at the moment of a listing
+    std::vector<std::string> m_added;                      // captured files shown, by path
+    std::function<void(const std::string&)> m_onAdded;     // a look at the moment a file is shown
     std::vector<bool> m_fullScreenCalls;
     QWidget m_pictureArea;
 };

@@ -9,6 +9,8 @@
 #include "VirtualDevices.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gst/gst.h>
 #include <gtest/gtest.h>
@@ -38,6 +40,9 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
+    // Thumbnails of the snapshots go to a cache of the process, not into the user's.
+    const QTemporaryDir cacheHome;
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome.path()));
     QApplication application(argc, argv);
     RegisterProgramResources();
     RegisterProgramCameraDialogs();
