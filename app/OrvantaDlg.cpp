@@ -192,10 +192,6 @@ void COrvantaDlg::ShowBanner()
                                        .arg(m_strBannerAddress, refusal));
             return;
         }
-        // A native window of its own keeps the web engine's composited drawing out of the rest
-        // of the main window.
-        m_bannerBrowser->setAttribute(Qt::WA_DontCreateNativeAncestors);
-        m_bannerBrowser->setAttribute(Qt::WA_NativeWindow);
         m_pBanner = new CBannerBrowser(m_bannerBrowser);
         m_bannerBrowser->layout()->addWidget(m_pBanner);
     }

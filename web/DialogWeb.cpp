@@ -48,10 +48,6 @@ int CDialogWeb::OpenPage(const QString& text)
             return 1;
         }
         QWidget* pHost = GetDlgItem(IDC_WEBBROWSER);
-        // In a native window of its own the browser's composited drawing stays its own: the
-        // rest of the main window, the live picture above all, is drawn as before.
-        pHost->setAttribute(Qt::WA_DontCreateNativeAncestors);
-        pHost->setAttribute(Qt::WA_NativeWindow);
         m_pBrowser = new CWebBrowser2(pHost);
         pHost->layout()->replaceWidget(m_pGuide, m_pBrowser);
         m_pGuide->hide();

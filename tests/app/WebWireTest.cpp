@@ -6,17 +6,24 @@
 #include "KeyGuide.h"
 #include "MainWindowControls.h"
 #include "MainWindowFixture.h"
+#include "NoticeLabel.h"
 #include "TestHttpServer.h"
+#include "UserNotice.h"
+#include "VideoWindow.h"
 #include "WebBrowser2.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLoggingCategory>
+#include <QScreen>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 #include <QWebEngineView>
 
 #include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcWebWireTest, "talwick.test.webwire")
 
 namespace {
 
@@ -97,7 +104,6 @@ TEST_F(WebWireTest, ARemoteBannerPageLoadsInAWebView)
     ASSERT_TRUE(WaitFor([&] { return Banner() && Banner()->title() == "remote banner"; }));
     EXPECT_TRUE(Banner()->isVisible());
     EXPECT_FALSE(BannerGuide()->isVisible());
-    EXPECT_TRUE(Control(1029)->testAttribute(Qt::WA_NativeWindow));
 }
 
 // Web mode with no page set is no dead end: the guide shows and a named 2D button, reached
@@ -176,6 +182,41 @@ TEST_F(WebWireTest, ClosingDuringAHangingBannerRequestIsPromptAndSavesTheSetting
     EXPECT_LT(timer.elapsed(), TestWaitMs(5000));
     m_pDlg.reset();
     EXPECT_TRUE(QFile::exists(m_workingFolder.Path() + "/config.xml"));
+}
+
+// A web view makes Qt draw the whole main window through OpenGL (a native window for the picture
+// alone then shows black): the picture and a notice over it must still reach the screen.
+TEST_F(WebWireTest, WithAWebViewThePictureAndANoticeOverItReachTheScreen)
+{
+    WriteFile(m_workingFolder.Path() + "/config.xml",
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?><orvanta><web>adpublic.html</web></orvanta>");
+    Start();
+    ASSERT_TRUE(WaitFor([&] { return m_pDlg->m_pWebPanel->GetBrowser() != nullptr; }));
+    ASSERT_TRUE(WaitForFrame());
+    // The share of dark pixels the screen shows in a rectangle of a widget.
+    const auto darkShare = [&](const QWidget* pWidget, QRect area) {
+        const QPoint origin = pWidget->mapToGlobal(area.topLeft());
+        const QImage shot = m_pDlg->screen()
+                                ->grabWindow(0, origin.x(), origin.y(), area.width(), area.height())
+                                .toImage()
+                                .convertToFormat(QImage::Format_Grayscale8);
+        long long nDark = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x)
+                nDark += shot.constScanLine(y)[x] < 80;
+        }
+        return shot.isNull() ? 1.0 : double(nDark) / (double(shot.width()) * shot.height());
+    };
+    const CVideoWindow* pVideo = m_pDlg->m_engine.GetVideoWindow();
+    // The document camera films dark print on light paper.
+    EXPECT_TRUE(WaitFor([&] { return darkShare(pVideo, QRect(0, 0, pVideo->width(), 40)) < 0.5; }));
+
+    ReportFailure(lcWebWireTest(), QStringLiteral("A notice over the picture"));
+    const auto* pNotice = Control(IDC_PICTURE)->findChild<CNoticeLabel*>();
+    ASSERT_NE(pNotice, nullptr);
+    ASSERT_TRUE(pNotice->isVisible());
+    // White on black: most of it dark, not the light paper under it.
+    EXPECT_TRUE(WaitFor([&] { return darkShare(pNotice, pNotice->rect()) > 0.6; }));
 }
 
 } // namespace
