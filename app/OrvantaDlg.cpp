@@ -36,7 +36,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-
 Q_DECLARE_LOGGING_CATEGORY(lcWeb)
 
 namespace {

@@ -14,8 +14,8 @@
 #include <memory>
 
 class CBannerBrowser;
-class CKeyGuide;
 class CDeviceArrivalWatch;
+class CKeyGuide;
 class CMediaLibrary;
 class QLineEdit;
 class QListWidget;
