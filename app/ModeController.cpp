@@ -72,6 +72,8 @@ int COrvantaDlg::SelectMode(int nMode)
         // The preview keeps running behind the hidden video window.
         m_engine.SetVideoHidden(true);
         ShowModeWindows(kViews[2]);
+        // The page covers the mode tab: the 2D button is the visible way back.
+        m_mode2DButton->show();
         break;
     default:
         break;

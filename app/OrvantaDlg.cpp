@@ -8,6 +8,7 @@
 #include "DialogFullContral.h"
 #include "DialogFullWindow.h"
 #include "GraphEvents.h"
+#include "KeyGuide.h"
 #include "MainWindowControls.h"
 #include "MediaLibrary.h"
 #include "Menu.h"
@@ -20,8 +21,10 @@
 #include "SkinLibrary.h"
 #include "UserNotice.h"
 #include "VideoWindow.h"
+#include "WebEngineStart.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLayout>
@@ -34,9 +37,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <utility>
-
-#include <unistd.h>
+Q_DECLARE_LOGGING_CATEGORY(lcWeb)
 
 namespace {
 
@@ -150,7 +151,7 @@ bool COrvantaDlg::OnInitDialog()
     SelectMode(m_nMode);
     if (CVideoWindow* pVideo = m_engine.GetVideoWindow())
         // Queued: a browser is not made while the picture paints.
-        connect(pVideo, &CVideoWindow::FramePainted, this, &COrvantaDlg::CreateWebViews,
+        connect(pVideo, &CVideoWindow::FramePainted, this, &COrvantaDlg::AllowWebViews,
                 Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     m_nTimerId = SetTimer(kStartupTimer, kStartupTimerPeriod);
     return true;
@@ -163,35 +164,42 @@ void COrvantaDlg::StartBanner()
 
 void COrvantaDlg::OnBannerAddress(const QString& address)
 {
-    if (m_pBanner)
-        m_pBanner->ShowPage(address);
-    else
-        m_strPendingBannerAddress = address;
+    m_strBannerAddress = address;
+    ShowBanner();
 }
 
-// The web engine refuses to start as root with its sandbox on and ends the whole process;
-// the magnifier must keep running, so it then goes without the web views.
-static bool WebEngineCanStart()
+void COrvantaDlg::AllowWebViews()
 {
-    return geteuid() != 0 || qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX");
-}
-
-void COrvantaDlg::CreateWebViews()
-{
-    if (m_pBanner || !IsCreated())
+    if (m_bWebViewsAllowed || !IsCreated())
         return;
-    if (!WebEngineCanStart()) {
-        qWarning("Talwick: running as root, so the web panel and the banner stay off");
+    m_bWebViewsAllowed = 1;
+    ShowBanner();
+}
+
+void COrvantaDlg::ShowBanner()
+{
+    // The program's own page needs no web engine: the key guide draws it.
+    const bool bLocal = m_strBannerAddress.isEmpty()
+                     || m_strBannerAddress == QString::fromStdString(CBannerWorker::LocalPage());
+    if (bLocal || !m_bWebViewsAllowed || m_bBannerRefused) {
+        if (m_pBanner)
+            m_pBanner->hide();
+        m_pBannerGuide->show();
         return;
     }
-    m_pWebPanel = std::make_unique<CDialogWeb>();
-    m_pWebPanel->Create(this);
-    m_pWebPanel->setVisible(m_nMode == 2);
-    m_pBanner = new CBannerBrowser(m_bannerBrowser);
-    m_bannerBrowser->layout()->addWidget(m_pBanner);
-    Layout();
-    if (!m_strPendingBannerAddress.isEmpty())
-        m_pBanner->ShowPage(std::exchange(m_strPendingBannerAddress, QString()));
+    if (!m_pBanner) {
+        if (const QString refusal = WebEngineStartRefusal(); !refusal.isEmpty()) {
+            m_bBannerRefused = 1;
+            ReportFailure(lcWeb(), QCoreApplication::translate("Talwick", "The banner %1 is not shown. %2")
+                                       .arg(m_strBannerAddress, refusal));
+            return;
+        }
+        m_pBanner = new CBannerBrowser(m_bannerBrowser);
+        m_bannerBrowser->layout()->addWidget(m_pBanner);
+    }
+    m_pBannerGuide->hide();
+    m_pBanner->show();
+    m_pBanner->ShowPage(m_strBannerAddress);
 }
 
 void COrvantaDlg::BindControls()
@@ -207,6 +215,8 @@ void COrvantaDlg::BindControls()
     m_modeWebButton = GetDlgItemAs<QPushButton>(IDC_MODEWEB);
     m_modeTab = GetDlgItemAs<QTabWidget>(IDC_MODETAB);
     m_bannerBrowser = GetDlgItem(IDC_BANNER);
+    m_pBannerGuide = new CKeyGuide;
+    m_bannerBrowser->layout()->addWidget(m_pBannerGuide);
 }
 
 void COrvantaDlg::CreatePanels()
@@ -217,6 +227,10 @@ void COrvantaDlg::CreatePanels()
     m_p3DPanel = std::make_unique<CDialog3D>();
     m_p3DPanel->Create(this);
     m_p3DPanel->SetEngine(&m_engine);
+    // Without a page it shows the key guide and starts no web engine.
+    m_pWebPanel = std::make_unique<CDialogWeb>();
+    m_pWebPanel->Create(this);
+    m_pWebPanel->hide();
 }
 
 void COrvantaDlg::ApplySkins()
@@ -322,8 +336,8 @@ void COrvantaDlg::OnStartupWaitOver()
     // The settings loaded before there was a window to tell of a file kept aside.
     if (const std::string notice = g_pSettings->TakeLoadNotice(); !notice.empty())
         ReportFailure(lcSettings(), QString::fromStdString(notice));
-    CreateWebViews();
-    if (m_pWebPanel && !g_pSettings->web.empty())
+    AllowWebViews();
+    if (!g_pSettings->web.empty())
         m_pWebPanel->OpenPage(QString::fromStdString(g_pSettings->web));
 }
 
@@ -515,6 +529,7 @@ void COrvantaDlg::OnDestroy()
     // worker ends on its own.
     m_bannerWorker.Stop();
     m_pBanner = nullptr;
+    m_pBannerGuide = nullptr;
     // Full screen ends with the window: its bar works on this window's engine.
     if (m_pFullBar)
         m_pFullBar->DestroyWindow();

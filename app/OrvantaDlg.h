@@ -15,6 +15,7 @@
 
 class CBannerBrowser;
 class CDeviceArrivalWatch;
+class CKeyGuide;
 class CMediaLibrary;
 class QLineEdit;
 class QListWidget;
@@ -79,7 +80,7 @@ public:
     CCaptureEngine m_engine;
     std::unique_ptr<CDialog2D> m_p2DPanel;
     std::unique_ptr<CDialog3D> m_p3DPanel;
-    // Null until the web views are made after the first frame.
+    // Shows the web setting's page, or the key guide when there is none.
     std::unique_ptr<CDialogWeb> m_pWebPanel;
 
 protected:
@@ -102,8 +103,11 @@ private:
     void RegisterDeviceArrival();
     void StartBanner();
     void OnBannerAddress(const QString& address);
-    // Makes the web panel and the banner browser and shows the banner's latest address.
-    void CreateWebViews();
+    // From the first painted frame or the start-up timer on, a remote banner may start the web
+    // engine; shows the banner's latest address.
+    void AllowWebViews();
+    // The banner's latest address: the key guide for the local page, else a web view.
+    void ShowBanner();
     void Layout();
     void ShowModeWindows(const CModeView& view);
     bool StartPreview(int nIndex);
@@ -137,10 +141,13 @@ private:
     QTabWidget* m_videoTab = nullptr;
     QWidget* m_bannerBrowser = nullptr;
     CBannerWorker m_bannerWorker;
-    // Making the first web view starts the web engine, which blocks this thread for a while
-    // and turns the window to composited drawing: the web panel and the banner browser are
-    // made once the first camera frame was painted or the start-up timer ran. Until then the
-    // worker's latest address is kept.
+    // The banner shows the key guide, without the web engine, unless the worker gives a
+    // remote page. Making the first web view starts the web engine, which blocks this thread
+    // for a while: the banner browser is made only for a remote page, and only once the first
+    // camera frame was painted or the start-up timer ran.
+    CKeyGuide* m_pBannerGuide = nullptr;
     CBannerBrowser* m_pBanner = nullptr;
-    QString m_strPendingBannerAddress;
+    QString m_strBannerAddress;
+    int m_bWebViewsAllowed = 0;
+    int m_bBannerRefused = 0;
 };

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "DialogBase.h"
-#include "WebBrowser2.h"
 
-// The web panel (template 133): a child window whose browser always fills it. Create it
-// with Create(parent); it shows nothing until OpenPage.
+class CKeyGuide;
+class CWebBrowser2;
+
+// The web panel (template 133): a child window whose content always fills it. It shows the
+// key guide until OpenPage; the web browser, and with it the web engine, is made by the first
+// OpenPage. Create it with Create(parent).
 class CDialogWeb : public CDialogBase
 {
     Q_OBJECT
@@ -16,13 +19,21 @@ public:
     explicit CDialogWeb(QWidget* pParent = nullptr);
 
     // Shows text: unchanged when its first four characters are "http" in any case,
-    // otherwise as the file "file://" + program folder + "/" + text. Returns 1.
+    // otherwise as the file "file://" + program folder + "/" + text. When the web engine
+    // cannot run, says why, on the panel and to the user. Returns 1.
     int OpenPage(const QString& text);
+    // The browser; null until OpenPage made it.
+    CWebBrowser2* GetBrowser() const { return m_pBrowser; }
+    // The key guide shown while there is no page, or why there is none.
+    CKeyGuide* GetGuide() const { return m_pGuide; }
 
-    CWebBrowser2 m_browser;
     int m_bInitialized = 0;
 
 protected:
     bool OnInitDialog() override;
     void OnSize(int cx, int cy) override;
+
+private:
+    CKeyGuide* m_pGuide = nullptr;
+    CWebBrowser2* m_pBrowser = nullptr;
 };

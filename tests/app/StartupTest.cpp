@@ -9,6 +9,7 @@
 #include "NoticeLabel.h"
 #include "UserNotice.h"
 #include "VirtualDevices.h"
+#include "WebBrowser2.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -96,7 +97,7 @@ TEST_F(MainWindowTest, TwoStartupTicksDoTheStartupStepsOnce)
     const QUrl page = QUrl::fromLocalFile(QString::fromStdString(CAppUtility().GetAppFolder()) + "/adpublic.html");
     ASSERT_TRUE(WaitFor([&] {
         return m_pDlg->m_nFolderListings > 0
-            && m_pDlg->m_pWebPanel && m_pDlg->m_pWebPanel->m_browser.page()->requestedUrl() == page;
+            && m_pDlg->m_pWebPanel->GetBrowser() && m_pDlg->m_pWebPanel->GetBrowser()->page()->requestedUrl() == page;
     }));
     // Longer than the timer's period and the wait after it.
     ProcessEventsFor(1500);
