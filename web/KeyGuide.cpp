@@ -11,8 +11,8 @@ Q_DECLARE_LOGGING_CATEGORY(lcWeb)
 namespace {
 
 // The page's own margins (its body's padding), which rich text leaves out.
-constexpr int kMarginX = 6;
-constexpr int kMarginY = 4;
+constexpr int kMarginX = 4;
+constexpr int kMarginY = 2;
 
 } // namespace
 
