@@ -59,13 +59,6 @@ int ColourSpread(const QImage& image)
     }
     return nSpread;
 }
-
-// The centre half of an image, enlarged twice: what a 2x zoom of it shows.
-QImage CentreEnlarged(const QImage& image)
-{
-    const QRect centre(image.width() / 4, image.height() / 4, image.width() / 2, image.height() / 2);
-    return image.copy(centre).scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
 }
 
 TEST(Snapshot, BeforeTheFirstFrameNothingIsWritten)
