@@ -9,6 +9,7 @@ CCommandLine::CCommandLine()
              QCoreApplication::translate("Talwick", "Offer a virtual document camera, stereo camera and microphone "
                                                     "after the real devices, to try the program without a camera."))
     , m_firstFrameBenchmark(QStringLiteral("benchmark-first-frame"))
+    , m_paintedFramesBenchmark(QStringLiteral("benchmark-painted-frames"))
 {
     m_parser.setApplicationDescription(
         QCoreApplication::translate("Talwick", "Magnifier for USB document and stereo cameras: the live page "
@@ -18,6 +19,8 @@ CCommandLine::CCommandLine()
     m_parser.addOption(m_demo);
     m_firstFrameBenchmark.setFlags(QCommandLineOption::HiddenFromHelp);
     m_parser.addOption(m_firstFrameBenchmark);
+    m_paintedFramesBenchmark.setFlags(QCommandLineOption::HiddenFromHelp);
+    m_parser.addOption(m_paintedFramesBenchmark);
 }
 
 bool CCommandLine::AsksForInformation(int argc, char** argv)

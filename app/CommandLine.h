@@ -7,7 +7,8 @@ class QCoreApplication;
 
 // The program's command line: --help, --version, --demo (the virtual cameras and microphone
 // after any real devices) and the hidden --benchmark-first-frame (prints when the first
-// frame is painted and quits; for start-up measurements).
+// frame is painted and quits; for start-up measurements) and --benchmark-painted-frames
+// (prints the frames painted so far once a second; for CPU measurements).
 class CCommandLine
 {
 public:
@@ -22,9 +23,11 @@ public:
 
     bool IsDemo() const { return m_parser.isSet(m_demo); }
     bool IsFirstFrameBenchmark() const { return m_parser.isSet(m_firstFrameBenchmark); }
+    bool IsPaintedFramesBenchmark() const { return m_parser.isSet(m_paintedFramesBenchmark); }
 
 private:
     QCommandLineParser m_parser;
     QCommandLineOption m_demo;
     QCommandLineOption m_firstFrameBenchmark;
+    QCommandLineOption m_paintedFramesBenchmark;
 };

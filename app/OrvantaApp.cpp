@@ -5,6 +5,7 @@
 #include "FirstFrameReport.h"
 #include "MainWindowLink.h"
 #include "OrvantaDlg.h"
+#include "PaintedFrameReport.h"
 #include "ProgramCameraDialogs.h"
 #include "ProgramResources.h"
 #include "ShutterSound.h"
@@ -81,6 +82,9 @@ void COrvantaApp::RunMainWindow()
     std::unique_ptr<CFirstFrameReport> pFirstFrameReport;
     if (m_commandLine.IsFirstFrameBenchmark())
         pFirstFrameReport = std::make_unique<CFirstFrameReport>(mainWindow);
+    std::unique_ptr<CPaintedFrameReport> pPaintedFrameReport;
+    if (m_commandLine.IsPaintedFramesBenchmark())
+        pPaintedFrameReport = std::make_unique<CPaintedFrameReport>(mainWindow);
     mainWindow.DoModal();
     SetMainWindow(nullptr);
 }

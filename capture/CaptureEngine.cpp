@@ -11,6 +11,7 @@
 #include "GLibOwners.h"
 #include "GraphEvents.h"
 #include "GstErrorText.h"
+#include "LevelTableMeta.h"
 #include "StereoCameraComponent.h"
 #include "StereoStage.h"
 #include "ThresholdControlContract.h"
@@ -67,6 +68,7 @@ void LoadPlugins()
         const std::string folder = CAppUtility().GetAppFolder();
         if (!folder.empty())
             gst_registry_scan_path(gst_registry_get(), folder.c_str());
+        RegisterLevelTableMeta();
         return RegisterComponents();
     }();
     (void)bLoaded;
@@ -530,8 +532,12 @@ bool CCaptureEngine::AddGrabber()
     });
     if (AddToGraph(m_pGrabber->GetElement()) != CaptureOk)
         return false;
+    m_bWindowZooms = false;
     if (m_pVideoWindow)
+    {
         m_pVideoWindow->SetFrameStore(m_pGrabber->GetStore());
+        m_pVideoWindow->SetZoomSource({});
+    }
     m_bVideoHidden = false;
     return true;
 }
@@ -550,6 +556,14 @@ int CCaptureEngine::BuildPreview()
     if (AddToGraph(m_pZoomFilter.get()) != CaptureOk)
         return CaptureFailed;
     m_pZoomControl = CZoomInOutControl::FromElement(m_pZoomFilter.get());
+
+    // The picture is worked at the size it is shown: the threshold stage hands on its levels
+    // and the zoom stage its factor, and the video window draws both at its own size.
+    g_object_set(m_pThresholdFilter.get(), "output-table", TRUE, nullptr);
+    g_object_set(m_pZoomFilter.get(), "apply", FALSE, nullptr);
+    m_bWindowZooms = true;
+    if (m_pVideoWindow)
+        m_pVideoWindow->SetZoomSource([this] { return DisplayZoom(); });
 
     if (m_pVideoCapture)
         ConnectCameraTo(m_pThresholdFilter.get());
@@ -966,6 +980,7 @@ int CCaptureEngine::ZoomIn()
         return 0;
     m_dZoom += ZoomStep;
     m_pZoomControl->SetZoomFactor(m_dZoom);
+    RepaintVideo();
     return 1;
 }
 
@@ -978,6 +993,7 @@ int CCaptureEngine::ZoomOut()
         return 0;
     m_dZoom -= ZoomStep;
     m_pZoomControl->SetZoomFactor(m_dZoom);
+    RepaintVideo();
     return 1;
 }
 
@@ -986,6 +1002,7 @@ int CCaptureEngine::ResetZoom()
     if (!m_pZoomControl)
         return 0;
     m_pZoomControl->SetZoomFactor(ZoomNone);
+    RepaintVideo();
     return 1;
 }
 
@@ -994,6 +1011,7 @@ int CCaptureEngine::SetContrastZoom()
     if (!m_pZoomControl)
         return 0;
     m_pZoomControl->SetZoomFactor(ZoomContrast);
+    RepaintVideo();
     return 1;
 }
 
@@ -1015,19 +1033,31 @@ int CCaptureEngine::SetThresholdInvert(int nInvert)
 
 // ---- Snapshot --------------------------------------------------------------------------
 
+double CCaptureEngine::DisplayZoom() const
+{
+    double dZoom = 1.0;
+    if (m_bWindowZooms && m_pZoomControl)
+        m_pZoomControl->GetZoomFactor(&dZoom);
+    return dZoom;
+}
+
+CPendingFrame CCaptureEngine::NewestFrame() const
+{
+    return {m_pGrabber ? m_pGrabber->GetStore()->Newest() : CGstSamplePtr(), DisplayZoom()};
+}
+
 CFrameBlock CCaptureEngine::CopyCurrentFrame() const
 {
     CFrameBlock block;
-    if (!m_pGrabber)
-        return block;
-    const long nSize = m_pGrabber->GetBufferSize();
+    const CGstSamplePtr pFrame = FinishFrame(NewestFrame());
+    const long nSize = CFrameGrabber::BlockSize(pFrame.get());
     if (nSize <= 0)
         return block;
     block.pBytes.reset(new (std::nothrow) unsigned char[static_cast<size_t>(nSize)]);
     if (!block.pBytes)
         return block;
     block.nSize = nSize;
-    m_pGrabber->GetCurrentBuffer(block.pBytes.get(), nSize);
+    CFrameGrabber::CopyBlock(pFrame.get(), block.pBytes.get(), nSize);
     return block;
 }
 
@@ -1042,13 +1072,13 @@ int CCaptureEngine::GrabFrame(CDibImage* pImage) const
 {
     if (!pImage || !m_pGrabber)
         return 0;
-    return CFrameGrabber::CopyPicture(m_pGrabber->GetStore()->Newest().get(), *pImage, CSnapshotWriter::kDpi) ? 1 : 0;
+    return CFrameGrabber::CopyPicture(FinishFrame(NewestFrame()).get(), *pImage, CSnapshotWriter::kDpi) ? 1 : 0;
 }
 
 int CCaptureEngine::SaveSnapshot(const QString& strPath, CSaveError* pError) const
 {
     CSaveError error;
-    const CGstSamplePtr pFrame = m_pGrabber ? m_pGrabber->GetStore()->Newest() : CGstSamplePtr();
+    const CGstSamplePtr pFrame = FinishFrame(NewestFrame());
     const int nSaved = CSnapshotWriter::Save(pFrame.get(), QFile::encodeName(strPath).toStdString(), error);
     if (!nSaved && pError)
         *pError = error;
@@ -1057,6 +1087,5 @@ int CCaptureEngine::SaveSnapshot(const QString& strPath, CSaveError* pError) con
 
 void CCaptureEngine::SaveSnapshotLater(const QString& strPath, CSnapshotWriter::Saved onSaved)
 {
-    m_snapshotWriter.Write(m_pGrabber ? m_pGrabber->GetStore()->Newest() : CGstSamplePtr(),
-                           QFile::encodeName(strPath).toStdString(), std::move(onSaved));
+    m_snapshotWriter.Write(NewestFrame(), QFile::encodeName(strPath).toStdString(), std::move(onSaved));
 }

@@ -3,6 +3,7 @@
 #include "AsfWriter.h"
 #include "BitmapInfoHeader.h"
 #include "CaptureResult.h"
+#include "FinishedFrame.h"
 #include "FrameGrabber.h"
 #include "GraphEventQueue.h"
 #include "GstOwners.h"
@@ -245,6 +246,9 @@ private:
     void RequestGraphNotify();
     void RepaintVideo();
     void ReleaseVideoWindow();
+    // The grabber's newest frame with the zoom the picture shows it at.
+    CPendingFrame NewestFrame() const;
+    double DisplayZoom() const;
 
     double m_dZoom = 1.0;
     QString m_strRecordBasePath;                        // recordings: base path of the next file
@@ -276,6 +280,7 @@ private:
     bool m_bStereoStage = false;                        // the camera's frames go through a stereo stage
 
     bool m_bVideoHidden = false;                        // hidden by SetVideoHidden
+    bool m_bWindowZooms = false;                        // the zoom stage leaves its factor to the video window
     bool m_bDeviceLostSent = false;                     // for the camera now in the pipeline
     QPointer<QObject> m_pEventWindow;
     QObject m_notifier;                                 // UI-thread target of streaming threads and dialogs

@@ -74,21 +74,29 @@ CFrameGrabber::~CFrameGrabber()
 
 long CFrameGrabber::GetBufferSize() const
 {
-    const CGstSamplePtr pSample = m_pStore->Newest();
-    GstVideoInfo info;
-    if (!pSample || !VideoInfoOf(gst_sample_get_caps(pSample.get()), info))
-        return 0;
-    return DibStride(GST_VIDEO_INFO_WIDTH(&info)) * GST_VIDEO_INFO_HEIGHT(&info);
+    return BlockSize(m_pStore->Newest().get());
 }
 
 long CFrameGrabber::GetCurrentBuffer(unsigned char* pBlock, long nSize) const
 {
-    const CGstSamplePtr pSample = m_pStore->Newest();
+    return CopyBlock(m_pStore->Newest().get(), pBlock, nSize);
+}
+
+long CFrameGrabber::BlockSize(GstSample* pSample)
+{
     GstVideoInfo info;
-    if (!pBlock || !pSample || !VideoInfoOf(gst_sample_get_caps(pSample.get()), info))
+    if (!pSample || !VideoInfoOf(gst_sample_get_caps(pSample), info))
+        return 0;
+    return DibStride(GST_VIDEO_INFO_WIDTH(&info)) * GST_VIDEO_INFO_HEIGHT(&info);
+}
+
+long CFrameGrabber::CopyBlock(GstSample* pSample, unsigned char* pBlock, long nSize)
+{
+    GstVideoInfo info;
+    if (!pBlock || !pSample || !VideoInfoOf(gst_sample_get_caps(pSample), info))
         return 0;
     GstVideoFrame frame;
-    if (!gst_video_frame_map(&frame, &info, gst_sample_get_buffer(pSample.get()), GST_MAP_READ))
+    if (!gst_video_frame_map(&frame, &info, gst_sample_get_buffer(pSample), GST_MAP_READ))
         return 0;
     const int nHeight = GST_VIDEO_FRAME_HEIGHT(&frame);
     const long nStride = DibStride(GST_VIDEO_FRAME_WIDTH(&frame));

@@ -34,6 +34,10 @@ public:
     // bytes, bottom row first), never more than nSize bytes. Returns the bytes written.
     long GetCurrentBuffer(unsigned char* pBlock, long nSize) const;
 
+    // The same for any BGR frame as this grabber keeps them.
+    static long BlockSize(GstSample* pSample);
+    static long CopyBlock(GstSample* pSample, unsigned char* pBlock, long nSize);
+
     // Makes pImage the picture of pSample (a BGR frame, as this grabber keeps them) at nDpi,
     // top row first. False, pImage untouched, without a sample or when it is not BGR.
     static bool CopyPicture(GstSample* pSample, CDibImage& image, int nDpi);

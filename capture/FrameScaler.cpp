@@ -1,86 +1,180 @@
 #include "FrameScaler.h"
 
-#include <bit>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace
 {
-inline std::uint32_t Rgb32(const std::uint8_t* pBgr)
+constexpr int kWeightOne = 256;
+constexpr std::uint32_t kOpaque = 0xFF000000u;
+
+constexpr std::array<std::uint8_t, 256> MakeTable(bool bDecided)
 {
-    return 0xFF000000u | (std::uint32_t(pBgr[2]) << 16) | (std::uint32_t(pBgr[1]) << 8) | pBgr[0];
+    std::array<std::uint8_t, 256> table{};
+    for (int v = 0; v < 256; ++v)
+        table[static_cast<size_t>(v)] = bDecided ? (v < 128 ? 0 : 255) : static_cast<std::uint8_t>(v);
+    return table;
+}
+constexpr std::array<std::uint8_t, 256> kIdentity = MakeTable(false);
+constexpr std::array<std::uint8_t, 256> kDecided = MakeTable(true);
 }
 
-// One row at its own size: four pixels from three 32-bit words (little-endian bytes
-// B0 G0 R0 B1 | G1 R1 B2 G2 | R2 B3 G3 R3), the rest one by one.
-void ConvertRow(const std::uint8_t* pRow, std::uint32_t* pOut, int nWidth)
+void CFrameScaler::CAxis::Build(int nSourceLength, int nTargetLength, double dZoom)
 {
-    static_assert(std::endian::native == std::endian::little);
-    int x = 0;
-    for (; x + 4 <= nWidth; x += 4)
+    m_index.assign(static_cast<size_t>(nTargetLength), 0);
+    m_next.assign(static_cast<size_t>(nTargetLength), 0);
+    m_weight.assign(static_cast<size_t>(nTargetLength), 0);
+    m_nFirst = nTargetLength;
+    m_nEnd = 0;
+    // The zoom stage's own mapping (centre kept, 1/zoom of the frame shown) composed with the
+    // scaling of the whole frame to the target, in pixel-centre coordinates.
+    const double dStep = static_cast<double>(nSourceLength) / (static_cast<double>(nTargetLength) * dZoom);
+    const double dOrigin = nSourceLength / 2.0 * (1.0 - 1.0 / dZoom) - 0.5;
+    for (int i = 0; i < nTargetLength; ++i)
     {
-        std::uint32_t words[3];
-        std::memcpy(words, pRow + 3 * x, sizeof words);
-        pOut[x] = 0xFF000000u | (words[0] & 0xFFFFFFu);
-        pOut[x + 1] = 0xFF000000u | (words[0] >> 24) | ((words[1] & 0xFFFFu) << 8);
-        pOut[x + 2] = 0xFF000000u | (words[1] >> 16) | ((words[2] & 0xFFu) << 16);
-        pOut[x + 3] = 0xFF000000u | (words[2] >> 8);
+        const double dSource = (i + 0.5) * dStep + dOrigin;
+        if (dSource < -0.5 || dSource >= nSourceLength - 0.5)
+            continue;   // outside the reduced picture: black
+        m_nFirst = std::min(m_nFirst, i);
+        m_nEnd = i + 1;
+        const double dClamped = std::clamp(dSource, 0.0, nSourceLength - 1.0);
+        int nIndex = static_cast<int>(dClamped);
+        int nWeight = static_cast<int>(std::lround((dClamped - nIndex) * kWeightOne));
+        if (nWeight == kWeightOne)
+        {
+            ++nIndex;
+            nWeight = 0;
+        }
+        m_index[static_cast<size_t>(i)] = nIndex;
+        m_next[static_cast<size_t>(i)] = nWeight == 0 ? nIndex : std::min(nIndex + 1, nSourceLength - 1);
+        m_weight[static_cast<size_t>(i)] = static_cast<std::uint16_t>(nWeight);
     }
-    for (; x < nWidth; ++x)
-        pOut[x] = Rgb32(pRow + 3 * x);
-}
+    if (m_nFirst > m_nEnd)
+        m_nFirst = m_nEnd;
 }
 
-void CFrameScaler::Prepare(int nSourceWidth, int nSourceHeight, int nTargetWidth, int nTargetHeight)
+void CFrameScaler::Prepare(int nSourceWidth, int nSourceHeight, int nTargetWidth, int nTargetHeight, double dZoom,
+                           int nChannels)
 {
     if (nSourceWidth == m_nSourceWidth && nSourceHeight == m_nSourceHeight && nTargetWidth == m_nTargetWidth
-        && nTargetHeight == m_nTargetHeight)
+        && nTargetHeight == m_nTargetHeight && dZoom == m_dZoom && nChannels == m_nChannels)
         return;
     m_nSourceWidth = nSourceWidth;
     m_nSourceHeight = nSourceHeight;
     m_nTargetWidth = nTargetWidth;
     m_nTargetHeight = nTargetHeight;
-    m_columnOffset.resize(static_cast<size_t>(nTargetWidth));
-    for (int x = 0; x < nTargetWidth; ++x)
+    m_dZoom = dZoom;
+    m_nChannels = nChannels;
+    m_columns.Build(nSourceWidth, nTargetWidth, dZoom);
+    m_rows.Build(nSourceHeight, nTargetHeight, dZoom);
+    const size_t nInner = static_cast<size_t>(m_columns.m_nEnd - m_columns.m_nFirst) * static_cast<size_t>(nChannels);
+    m_cache[0].assign(nInner, 0);
+    m_cache[1].assign(nInner, 0);
+    m_blended.assign(nInner, 0);
+}
+
+void CFrameScaler::FilterRow(const std::uint8_t* pRow, const OutputLevelTable* pTable, std::uint16_t* pOut) const
+{
+    const std::int32_t* pIndex = m_columns.m_index.data();
+    const std::int32_t* pNext = m_columns.m_next.data();
+    const std::uint16_t* pWeight = m_columns.m_weight.data();
+    if (pTable)
     {
-        // Sample at the centre of the target pixel.
-        const long long nSourceX = (2LL * x + 1) * nSourceWidth / (2LL * nTargetWidth);
-        m_columnOffset[static_cast<size_t>(x)] = static_cast<std::int32_t>(3 * nSourceX);
+        // The table's levels of the two pixels are blended, not their blue values: a thin
+        // dark stroke blended with the paper first would come out lighter than the black
+        // level and vanish.
+        const std::uint8_t* pLevel = pTable->data();
+        for (int x = m_columns.m_nFirst; x < m_columns.m_nEnd; ++x)
+        {
+            const int nWeight1 = pWeight[x];
+            *pOut++ = static_cast<std::uint16_t>(pLevel[pRow[3 * pIndex[x]]] * (kWeightOne - nWeight1)
+                                                 + pLevel[pRow[3 * pNext[x]]] * nWeight1);
+        }
+        return;
     }
-    m_sourceRow.resize(static_cast<size_t>(nTargetHeight));
-    for (int y = 0; y < nTargetHeight; ++y)
-        m_sourceRow[static_cast<size_t>(y)] =
-            static_cast<std::int32_t>((2LL * y + 1) * nSourceHeight / (2LL * nTargetHeight));
+    for (int x = m_columns.m_nFirst; x < m_columns.m_nEnd; ++x)
+    {
+        const std::uint8_t* p0 = pRow + 3 * pIndex[x];
+        const std::uint8_t* p1 = pRow + 3 * pNext[x];
+        const int nWeight1 = pWeight[x];
+        const int nWeight0 = kWeightOne - nWeight1;
+        for (int c = 0; c < 3; ++c)
+            *pOut++ = static_cast<std::uint16_t>(p0[c] * nWeight0 + p1[c] * nWeight1);
+    }
+}
+
+const std::uint16_t* CFrameScaler::CachedRow(int nRow, int nKeep, const std::uint8_t* pSource, int nSourceStride,
+                                             const OutputLevelTable* pTable)
+{
+    for (int nSlot = 0; nSlot < 2; ++nSlot)
+    {
+        if (m_nCachedRow[nSlot] == nRow)
+            return m_cache[nSlot].data();
+    }
+    const int nSlot = m_nCachedRow[0] == nKeep ? 1 : 0;
+    FilterRow(pSource + static_cast<std::ptrdiff_t>(nRow) * nSourceStride, pTable, m_cache[nSlot].data());
+    m_nCachedRow[nSlot] = nRow;
+    return m_cache[nSlot].data();
 }
 
 void CFrameScaler::Scale(const std::uint8_t* pSource, int nSourceStride, int nSourceWidth, int nSourceHeight,
-                         QImage& target)
+                         double dZoom, const OutputLevelTable* pTable, QImage& target)
 {
     const int nTargetWidth = target.width();
     const int nTargetHeight = target.height();
-    if (nTargetWidth <= 0 || nTargetHeight <= 0 || nSourceWidth <= 0 || nSourceHeight <= 0)
+    if (nTargetWidth <= 0 || nTargetHeight <= 0 || nSourceWidth <= 0 || nSourceHeight <= 0 || !(dZoom > 0.0))
         return;
-    Prepare(nSourceWidth, nSourceHeight, nTargetWidth, nTargetHeight);
-    const std::int32_t* pOffsets = m_columnOffset.data();
-    std::uint8_t* pTargetBits = target.bits();
-    const qsizetype nTargetStride = target.bytesPerLine();
-    const bool bSameWidth = nTargetWidth == nSourceWidth;
+    // With a table only the blue byte decides the pixel.
+    const int nChannels = pTable ? 1 : 3;
+    const bool bBinary =
+        pTable && std::all_of(pTable->begin(), pTable->end(), [](std::uint8_t v) { return v == 0 || v == 255; });
+    Prepare(nSourceWidth, nSourceHeight, nTargetWidth, nTargetHeight, dZoom, nChannels);
+    m_nCachedRow[0] = m_nCachedRow[1] = -1;
+
+    const int nFirst = m_columns.m_nFirst;
+    const int nEnd = m_columns.m_nEnd;
+    const size_t nInner = static_cast<size_t>(nEnd - nFirst) * static_cast<size_t>(nChannels);
+    std::uint8_t* __restrict pBlended = m_blended.data();
     for (int y = 0; y < nTargetHeight; ++y)
     {
-        auto* pOut = reinterpret_cast<std::uint32_t*>(pTargetBits + y * nTargetStride);
-        const std::int32_t nSourceRow = m_sourceRow[static_cast<size_t>(y)];
-        // Enlarged pictures repeat source rows: copy the row already converted.
-        if (y > 0 && nSourceRow == m_sourceRow[static_cast<size_t>(y - 1)])
+        auto* pOut = reinterpret_cast<std::uint32_t*>(target.scanLine(y));
+        if (y < m_rows.m_nFirst || y >= m_rows.m_nEnd || nInner == 0)
         {
-            std::memcpy(pOut, pOut - nTargetStride / 4, static_cast<size_t>(nTargetWidth) * 4);
+            std::fill(pOut, pOut + nTargetWidth, kOpaque);
             continue;
         }
-        const std::uint8_t* pRow = pSource + static_cast<long>(nSourceRow) * nSourceStride;
-        if (bSameWidth)
+        std::fill(pOut, pOut + nFirst, kOpaque);
+        std::fill(pOut + nEnd, pOut + nTargetWidth, kOpaque);
+
+        const int nRow0 = m_rows.m_index[static_cast<size_t>(y)];
+        const int nRow1 = m_rows.m_next[static_cast<size_t>(y)];
+        const std::uint16_t* __restrict pUpper = CachedRow(nRow0, nRow1, pSource, nSourceStride, pTable);
+        const std::uint16_t* __restrict pLower = CachedRow(nRow1, nRow0, pSource, nSourceStride, pTable);
+        const std::uint32_t nWeight1 = m_rows.m_weight[static_cast<size_t>(y)];
+        const std::uint32_t nWeight0 = kWeightOne - nWeight1;
+        // The vertical blend runs over plain arrays and vectorises.
+        for (size_t i = 0; i < nInner; ++i)
+            pBlended[i] = static_cast<std::uint8_t>((pUpper[i] * nWeight0 + pLower[i] * nWeight1 + 32768u) >> 16);
+
+        pOut += nFirst;
+        if (pTable)
         {
-            ConvertRow(pRow, pOut, nTargetWidth);
-            continue;
+            // A black-and-white table's blend is decided again: pure black and white at
+            // every size, the edges where the enlarged shapes' outlines run.
+            const std::uint8_t* pShown = bBinary ? kDecided.data() : kIdentity.data();
+            for (size_t x = 0; x < nInner; ++x)
+                pOut[x] = kOpaque | std::uint32_t(pShown[pBlended[x]]) * 0x010101u;
         }
-        for (int x = 0; x < nTargetWidth; ++x)
-            pOut[x] = Rgb32(pRow + pOffsets[x]);
+        else
+        {
+            for (size_t x = 0; x < nInner / 3; ++x)
+            {
+                const std::uint8_t* p = pBlended + 3 * x;
+                pOut[x] = kOpaque | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[1]) << 8) | p[0];
+            }
+        }
     }
 }

@@ -1,28 +1,59 @@
 #pragma once
 
+#include "LevelTableMeta.h"
+
 #include <QImage>
 
 #include <cstdint>
 #include <vector>
 
-// Scales BGR frames (3 bytes a pixel, rows top-down) to the size of the video window in one
-// pass that also converts them to the window system's 32-bit pixels, so that painting is a
-// plain copy. Nearest-neighbour sampling keeps the edges of black-and-white text sharp.
+// Makes the picture the video window shows straight from the camera's BGR frame (3 bytes a
+// pixel, rows top-down), in one pass at the window's size: the zoom's region of the frame
+// (1/factor of it about the centre, or below 1.0 the whole frame reduced on black, as the
+// zoom stage draws it), scaled bilinearly, into the window system's 32-bit pixels. When the
+// frame carries the threshold's output table, only the pixels the picture samples go
+// through it, and a black-and-white table's blend is decided again, so that black and white
+// stays pure black and white at every size.
 class CFrameScaler
 {
 public:
-    // Fills target (Format_RGB32, any size) with the frame. Not thread-safe: the UI thread
-    // uses it.
-    void Scale(const std::uint8_t* pSource, int nSourceStride, int nSourceWidth, int nSourceHeight,
-               QImage& target);
+    // Fills target (Format_RGB32, any size) with the frame. pTable: the output byte for each
+    // blue value, written into all three channels; null shows the frame's own colours. Not
+    // thread-safe: the UI thread uses it.
+    void Scale(const std::uint8_t* pSource, int nSourceStride, int nSourceWidth, int nSourceHeight, double dZoom,
+               const OutputLevelTable* pTable, QImage& target);
 
 private:
-    void Prepare(int nSourceWidth, int nSourceHeight, int nTargetWidth, int nTargetHeight);
+    // Where the target pixels of one axis sample the source: the target range [m_nFirst,
+    // m_nEnd) lies on the picture (the rest is black), each one at source index m_index[i]
+    // blended with m_next[i] by m_weight[i] / 256.
+    struct CAxis
+    {
+        int m_nFirst = 0;
+        int m_nEnd = 0;
+        std::vector<std::int32_t> m_index;
+        std::vector<std::int32_t> m_next;
+        std::vector<std::uint16_t> m_weight;
+
+        void Build(int nSourceLength, int nTargetLength, double dZoom);
+    };
+
+    void Prepare(int nSourceWidth, int nSourceHeight, int nTargetWidth, int nTargetHeight, double dZoom, int nChannels);
+    // Horizontal pass over one source row into 16-bit values scaled by 256: three channels a
+    // target column, or with a table its level of the blue byte.
+    void FilterRow(const std::uint8_t* pRow, const OutputLevelTable* pTable, std::uint16_t* pOut) const;
+    const std::uint16_t* CachedRow(int nRow, int nKeep, const std::uint8_t* pSource, int nSourceStride,
+                                   const OutputLevelTable* pTable);
 
     int m_nSourceWidth = 0;
     int m_nSourceHeight = 0;
     int m_nTargetWidth = 0;
     int m_nTargetHeight = 0;
-    std::vector<std::int32_t> m_columnOffset;   // byte offset of each target column's source pixel
-    std::vector<std::int32_t> m_sourceRow;      // source row of each target row
+    double m_dZoom = 0.0;
+    int m_nChannels = 0;
+    CAxis m_columns;
+    CAxis m_rows;
+    std::vector<std::uint16_t> m_cache[2];
+    int m_nCachedRow[2] = {-1, -1};
+    std::vector<std::uint8_t> m_blended;   // one target row after the vertical blend
 };

@@ -43,7 +43,7 @@ void CacheThumbnail(const CDibImage& image, const std::string& savedPath)
 
 struct CSnapshotJob
 {
-    CGstSamplePtr pFrame;
+    CPendingFrame frame;
     std::string path;
     CSnapshotWriter::Saved onSaved;
 };
@@ -68,15 +68,15 @@ CSnapshotWriter::~CSnapshotWriter()
     m_pShared->pReceiver = nullptr;
 }
 
-void CSnapshotWriter::Write(CGstSamplePtr pFrame, std::string path, Saved onSaved)
+void CSnapshotWriter::Write(CPendingFrame frame, std::string path, Saved onSaved)
 {
     // Shared: the pool's task must be copyable, the frame reference is not.
-    auto pJob = std::make_shared<CSnapshotJob>(CSnapshotJob{std::move(pFrame), std::move(path), std::move(onSaved)});
+    auto pJob = std::make_shared<CSnapshotJob>(CSnapshotJob{std::move(frame), std::move(path), std::move(onSaved)});
     WriterThread().start([pShared = m_pShared, pJob] {
         CSaveError error;
         std::string savedPath;
-        const bool bSaved = Save(pJob->pFrame.get(), pJob->path, error, &savedPath) == 1;
-        pJob->pFrame.reset();
+        const bool bSaved = Save(FinishFrame(pJob->frame).get(), pJob->path, error, &savedPath) == 1;
+        pJob->frame.pSample.reset();
         // Under the lock the receiver cannot go away while the report is posted to it.
         const std::lock_guard lock(pShared->mutex);
         if (pShared->pReceiver)

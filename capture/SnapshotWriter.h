@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FinishedFrame.h"
 #include "GstOwners.h"
 #include "ImageFileHandler.h"
 
@@ -29,10 +30,10 @@ public:
     CSnapshotWriter(const CSnapshotWriter&) = delete;
     CSnapshotWriter& operator=(const CSnapshotWriter&) = delete;
 
-    // Has pFrame (a BGR frame of the grabber; null when there is none) written to path (the
-    // file system's bytes) after the snapshots asked for before; onSaved runs on this object's
-    // thread once it is written or failed.
-    void Write(CGstSamplePtr pFrame, std::string path, Saved onSaved);
+    // Has frame (a BGR frame of the grabber, finished on the writer's thread; none when there
+    // is none) written to path (the file system's bytes) after the snapshots asked for before;
+    // onSaved runs on this object's thread once it is written or failed.
+    void Write(CPendingFrame frame, std::string path, Saved onSaved);
 
     // The picture of pFrame written to path right here, its thumbnail to the desktop's
     // thumbnail cache. 1 when written, and pSavedPath, when given, gets the file's name; 0

@@ -4,6 +4,7 @@
 
 #include <gst/video/video.h>
 
+#include <optional>
 #include <utility>
 
 CVideoWindow::CVideoWindow()
@@ -18,6 +19,12 @@ CVideoWindow::CVideoWindow()
 void CVideoWindow::SetFrameStore(std::shared_ptr<CFrameStore> pStore)
 {
     m_pStore = std::move(pStore);
+    update();
+}
+
+void CVideoWindow::SetZoomSource(std::function<double()> zoomSource)
+{
+    m_zoomSource = std::move(zoomSource);
     update();
 }
 
@@ -39,9 +46,11 @@ void CVideoWindow::paintEvent(QPaintEvent*)
     const QSize target = size() * devicePixelRatioF();
     if (m_picture.size() != target)
         m_picture = QImage(target, QImage::Format_RGB32);
+    const std::optional<OutputLevelTable> table = FindLevelTable(gst_sample_get_buffer(pSample.get()));
     m_scaler.Scale(static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0)),
                    GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0), GST_VIDEO_FRAME_WIDTH(&frame),
-                   GST_VIDEO_FRAME_HEIGHT(&frame), m_picture);
+                   GST_VIDEO_FRAME_HEIGHT(&frame), m_zoomSource ? m_zoomSource() : 1.0, table ? &*table : nullptr,
+                   m_picture);
     gst_video_frame_unmap(&frame);
     m_picture.setDevicePixelRatio(devicePixelRatioF());
     painter.drawImage(0, 0, m_picture);

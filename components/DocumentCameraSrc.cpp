@@ -29,8 +29,11 @@ enum
     PROP_CONTRAST,
 };
 
+// Up to the 4K of large document-camera sensors, so that the whole chain can be tried at that
+// size; a camera is opened at 1080p unless 4K is chosen.
 #define DOCUMENT_CAMERA_CAPS                                                                                          \
-    VIRTUAL_CAMERA_FORMAT(640, 480) "; " VIRTUAL_CAMERA_FORMAT(1280, 720) "; " VIRTUAL_CAMERA_FORMAT(1920, 1080)
+    VIRTUAL_CAMERA_FORMAT(640, 480) "; " VIRTUAL_CAMERA_FORMAT(1280, 720) "; " VIRTUAL_CAMERA_FORMAT(1920, 1080)   \
+    "; " VIRTUAL_CAMERA_FORMAT(3840, 2160)
 
 static GstStaticPadTemplate src_template =
     GST_STATIC_PAD_TEMPLATE("src", GST_PAD_SRC, GST_PAD_ALWAYS, GST_STATIC_CAPS(DOCUMENT_CAMERA_CAPS));

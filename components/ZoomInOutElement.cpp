@@ -12,6 +12,7 @@ enum
 {
     PROP_0,
     PROP_ZOOM_FACTOR,
+    PROP_APPLY,
 };
 
 #define ZOOM_IN_OUT_CAPS GST_VIDEO_CAPS_MAKE("BGR")
@@ -26,6 +27,7 @@ struct _TalwickZoomInOut
     GstVideoFilter m_parent;
 
     double m_dZoomFactor;   // guarded by the object lock; set from any thread
+    gboolean m_bApply;      // guarded by the object lock: FALSE leaves the factor to the painter
     CZoomScaler* m_pScaler; // streaming thread only
 };
 
@@ -50,7 +52,9 @@ static double talwick_zoom_in_out_current_factor(TalwickZoomInOut* self)
 static void talwick_zoom_in_out_before_transform(GstBaseTransform* trans, GstBuffer* /*buffer*/)
 {
     auto* self = TALWICK_ZOOM_IN_OUT(trans);
-    const gboolean bPassthrough = talwick_zoom_in_out_current_factor(self) == 1.0;
+    GST_OBJECT_LOCK(self);
+    const gboolean bPassthrough = !self->m_bApply || self->m_dZoomFactor == 1.0;
+    GST_OBJECT_UNLOCK(self);
     if (bPassthrough == gst_base_transform_is_passthrough(trans))
         return;
     gst_base_transform_set_passthrough(trans, bPassthrough);
@@ -108,6 +112,14 @@ static void talwick_zoom_in_out_class_init(TalwickZoomInOutClass* klass)
                             static_cast<GParamFlags>(G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS |
                                                      GST_PARAM_MUTABLE_PLAYING)));
 
+    g_object_class_install_property(
+        gobject_class, PROP_APPLY,
+        g_param_spec_boolean("apply", "Apply",
+                             "FALSE: frames pass unchanged and whoever shows them applies the zoom factor",
+                             TRUE,
+                             static_cast<GParamFlags>(G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS |
+                                                      GST_PARAM_MUTABLE_PLAYING)));
+
     gst_element_class_set_static_metadata(element_class, "Zoom InOut", "Filter/Effect/Video",
                                           "Enlarges the centre of the picture, keeping the frame size",
                                           "Talwick");
@@ -123,6 +135,7 @@ static void talwick_zoom_in_out_class_init(TalwickZoomInOutClass* klass)
 static void talwick_zoom_in_out_init(TalwickZoomInOut* self)
 {
     self->m_dZoomFactor = kDefaultZoomFactor;
+    self->m_bApply = TRUE;
     self->m_pScaler = new CZoomScaler();
     gst_base_transform_set_passthrough(GST_BASE_TRANSFORM(self), TRUE);
 }
@@ -134,6 +147,11 @@ static void talwick_zoom_in_out_set_property(GObject* object, guint prop_id, con
     case PROP_ZOOM_FACTOR:
         GST_OBJECT_LOCK(self);
         self->m_dZoomFactor = g_value_get_double(value);
+        GST_OBJECT_UNLOCK(self);
+        break;
+    case PROP_APPLY:
+        GST_OBJECT_LOCK(self);
+        self->m_bApply = g_value_get_boolean(value);
         GST_OBJECT_UNLOCK(self);
         break;
     default:
@@ -148,6 +166,11 @@ static void talwick_zoom_in_out_get_property(GObject* object, guint prop_id, GVa
     switch (prop_id) {
     case PROP_ZOOM_FACTOR:
         g_value_set_double(value, talwick_zoom_in_out_current_factor(self));
+        break;
+    case PROP_APPLY:
+        GST_OBJECT_LOCK(self);
+        g_value_set_boolean(value, self->m_bApply);
+        GST_OBJECT_UNLOCK(self);
         break;
     default:
         G_OBJECT_WARN_INVALID_PROPERTY_ID(object, prop_id, pspec);

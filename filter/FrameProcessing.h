@@ -2,6 +2,7 @@
 
 #include "ThresholdSettings.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -30,6 +31,18 @@ int64_t RowStride(int32_t width, int32_t bitsPerPixel);
 void ProcessFrame(uint8_t* frame, size_t bufferSize, int32_t width, int32_t height,
                   int32_t bitsPerPixel, const ThresholdSettings& settings,
                   RowOrder rowOrder = RowOrder::BottomUp);
+
+// One output byte for each blue value.
+using LevelTable = std::array<uint8_t, 256>;
+
+// The frame's level map: entry k is the share of pixels whose blue value is at most k, scaled
+// to 0..255 (the equalisation of the blue channel). The buffer must hold stride × height bytes.
+LevelTable FrameLevelMap(const uint8_t* frame, int32_t width, int32_t height, int64_t stride);
+
+// What settings.mode writes into all three bytes of a pixel for each blue value: for mode 1
+// black where the level is at most blackLevel and white elsewhere (swapped when
+// settings.invert is non-zero), for other modes the level itself.
+LevelTable OutputTable(const LevelTable& levelMap, int blackLevel, const ThresholdSettings& settings);
 
 // Equalises the blue channel over the whole frame and writes, for mode 1, black or white
 // (swapped when settings.invert is non-zero; black where the level is at most blackLevel) and,

@@ -10,8 +10,6 @@
 
 namespace {
 
-using LevelTable = std::array<uint8_t, 256>;
-
 // Counts the blue values of the frame's pixels; padding bytes are not visited. Four counter
 // tables, summed at the end, let a run of equal blue values (the even background of a page)
 // spread over four counters instead of queueing on one counter's read-modify-write.
@@ -52,6 +50,26 @@ LevelTable BuildLevelMap(const std::array<uint64_t, 256>& histogram, int32_t wid
     }
     return levelMap;
 }
+
+} // namespace
+
+LevelTable FrameLevelMap(const uint8_t* frame, int32_t width, int32_t height, int64_t stride)
+{
+    return BuildLevelMap(CountBlueValues(frame, width, height, stride), width, height);
+}
+
+LevelTable OutputTable(const LevelTable& levelMap, int blackLevel, const ThresholdSettings& settings)
+{
+    LevelTable level = levelMap;
+    if (settings.mode == 1) {
+        const uint8_t flip = settings.invert != 0 ? 255 : 0;
+        for (int v = 0; v < 256; ++v)
+            level[v] = (levelMap[v] <= blackLevel ? 0 : 255) ^ flip;
+    }
+    return level;
+}
+
+namespace {
 
 // Writes level[blue] into all three bytes of each pixel of one row. Four pixels at a time go
 // out as three 32-bit stores instead of twelve byte stores.
@@ -124,14 +142,8 @@ int ApplyLevelMode(uint8_t* frame, int32_t width, int32_t height, int64_t stride
     if (width <= 0 || height <= 0 || (settings.mode != 1 && settings.mode != 2))
         return 1;
 
-    const LevelTable levelMap = BuildLevelMap(CountBlueValues(frame, width, height, stride),
-                                              width, height);
-    LevelTable level = levelMap;
-    if (settings.mode == 1) {
-        const uint8_t flip = settings.invert != 0 ? 255 : 0;
-        for (int v = 0; v < 256; ++v)
-            level[v] = (levelMap[v] <= blackLevel ? 0 : 255) ^ flip;
-    }
+    const LevelTable levelMap = FrameLevelMap(frame, width, height, stride);
+    const LevelTable level = OutputTable(levelMap, blackLevel, settings);
 
     // The pixels that no vector block covers go through the table, which holds the same results.
 #if defined(__x86_64__) || defined(__i386__)

@@ -3,6 +3,7 @@
 #include "ThresholdFilter.h"
 
 #include "FrameProcessing.h"
+#include "LevelTableMeta.h"
 #include "ThresholdControlContract.h"
 
 #include <gst/video/video.h>
@@ -24,6 +25,7 @@ enum
     PROP_INSET_OFFSET_Y,
     PROP_INSET_ENABLED,
     PROP_INVERT,
+    PROP_OUTPUT_TABLE,
 };
 
 struct _CThresholdFilter
@@ -33,6 +35,8 @@ struct _CThresholdFilter
     GMutex m_settingsLock;             // guards m_settings and nothing else
     ThresholdSettings m_settings;      // changed by the control signals from any thread
     ThresholdSettings m_frameSettings; // streaming thread only: the copy for the frame in hand
+    gboolean m_bOutputTable;           // guarded by m_settingsLock: the table instead of the pixels
+    gboolean m_bFrameOutputTable;      // streaming thread only: the copy for the frame in hand
     GstCaps* m_pCaps;                  // the input caps in force; NULL while stopped
 };
 
@@ -123,7 +127,11 @@ change_refused:
 static void c_threshold_filter_before_transform(GstBaseTransform* trans, GstBuffer*)
 {
     CThresholdFilter* self = C_THRESHOLD_FILTER(trans);
-    self->m_frameSettings = TakeSettings(self);
+    {
+        g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&self->m_settingsLock);
+        self->m_frameSettings = self->m_settings;
+        self->m_bFrameOutputTable = self->m_bOutputTable;
+    }
     gst_base_transform_set_passthrough(
         trans, self->m_frameSettings.mode == 0 && self->m_frameSettings.insetEnabled == 0);
 }
@@ -141,6 +149,12 @@ static GstFlowReturn c_threshold_filter_transform_frame_ip(GstVideoFilter* filte
     const gsize size = frame->map[0].size - (data - static_cast<uint8_t*>(frame->map[0].data));
     if (stride != RowStride(width, 24))
         goto unusual_stride;
+    // The inset is drawn into the picture: with it the pixels are always processed here.
+    if (self->m_bFrameOutputTable && self->m_frameSettings.insetEnabled == 0) {
+        const LevelTable levels = FrameLevelMap(data, width, height, stride);
+        AttachLevelTable(frame->buffer, OutputTable(levels, ThresholdBlackLevel, self->m_frameSettings));
+        return GST_FLOW_OK;
+    }
     ProcessFrame(data, size, width, height, 24, self->m_frameSettings, RowOrder::TopDown);
     return GST_FLOW_OK;
 
@@ -180,6 +194,28 @@ static void c_threshold_filter_get_property(GObject* object, guint id, GValue* v
     case PROP_INVERT:
         g_value_set_int(value, settings.invert);
         break;
+    case PROP_OUTPUT_TABLE: {
+        CThresholdFilter* self = C_THRESHOLD_FILTER(object);
+        g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&self->m_settingsLock);
+        g_value_set_boolean(value, self->m_bOutputTable);
+        break;
+    }
+    default:
+        G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, pspec);
+        break;
+    }
+}
+
+static void c_threshold_filter_set_property(GObject* object, guint id, const GValue* value,
+                                            GParamSpec* pspec)
+{
+    CThresholdFilter* self = C_THRESHOLD_FILTER(object);
+    switch (id) {
+    case PROP_OUTPUT_TABLE: {
+        g_autoptr(GMutexLocker) locker = g_mutex_locker_new(&self->m_settingsLock);
+        self->m_bOutputTable = g_value_get_boolean(value);
+        break;
+    }
     default:
         G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, pspec);
         break;
@@ -224,6 +260,7 @@ static void c_threshold_filter_class_init(CThresholdFilterClass* klass)
     GstVideoFilterClass* filter_class = GST_VIDEO_FILTER_CLASS(klass);
 
     gobject_class->get_property = c_threshold_filter_get_property;
+    gobject_class->set_property = c_threshold_filter_set_property;
     gobject_class->finalize = c_threshold_filter_finalize;
 
     InstallSetting(gobject_class, PROP_RESERVED, "reserved", "Stored for callers, read by nothing",
@@ -242,6 +279,15 @@ static void c_threshold_filter_class_init(CThresholdFilterClass* klass)
     InstallSetting(gobject_class, PROP_INVERT, "invert",
                    "Non-zero: swap black and white in mode 1", G_MININT, G_MAXINT,
                    DefaultSettings.invert);
+
+    g_object_class_install_property(
+        gobject_class, PROP_OUTPUT_TABLE,
+        g_param_spec_boolean("output-table", "output-table",
+                             "Hand the frame on unchanged with its output table as a meta (not with the inset)",
+                             FALSE,
+                             static_cast<GParamFlags>(G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS |
+                                                      GST_PARAM_MUTABLE_PLAYING)));
+    RegisterLevelTableMeta();
 
     InstallControl(gobject_class, ThresholdSignalSetReserved,
                    G_CALLBACK(c_threshold_filter_set_reserved), G_TYPE_INT);
@@ -275,6 +321,8 @@ static void c_threshold_filter_init(CThresholdFilter* self)
     g_mutex_init(&self->m_settingsLock);
     new (&self->m_settings) ThresholdSettings(DefaultSettings);
     new (&self->m_frameSettings) ThresholdSettings(DefaultSettings);
+    self->m_bOutputTable = FALSE;
+    self->m_bFrameOutputTable = FALSE;
     self->m_pCaps = nullptr;
     gst_base_transform_set_passthrough(GST_BASE_TRANSFORM(self), TRUE);
 }

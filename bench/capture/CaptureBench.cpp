@@ -186,7 +186,7 @@ void ScaleFrame(benchmark::State& state)
     CFrameScaler scaler;
     for (auto _ : state)
     {
-        scaler.Scale(frame.data(), nStride, nSourceWidth, nSourceHeight, target);
+        scaler.Scale(frame.data(), nStride, nSourceWidth, nSourceHeight, 1.0, nullptr, target);
         benchmark::DoNotOptimize(target.constBits());
     }
     state.SetItemsProcessed(state.iterations() * target.width() * target.height());
@@ -208,6 +208,7 @@ void RegisterBenchmarks()
         {"Preview/1080p_bw_zoom2/full_screen", {1920, 1080, true, 4, 1920, 1080}},
         {"Preview/1080p_colour_zoom1/picture_area", {1920, 1080, false, 0, PictureWidth, PictureHeight}},
         {"Preview/720p_bw_zoom2/picture_area", {1280, 720, true, 4, PictureWidth, PictureHeight}},
+        {"Preview/2160p_bw_zoom2/full_screen", {3840, 2160, true, 4, 1920, 1080}},
     };
     for (const auto& preview : previews)
         benchmark::RegisterBenchmark(preview.name, Preview, preview.setup)

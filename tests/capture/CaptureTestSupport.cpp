@@ -123,6 +123,12 @@ QImage CPreviewFixture::Shown() const
     return pWindow ? pWindow->grab().toImage().convertToFormat(QImage::Format_RGB888) : QImage();
 }
 
+QImage CentreEnlarged(const QImage& image)
+{
+    const QRect centre(image.width() / 4, image.height() / 4, image.width() / 2, image.height() / 2);
+    return image.copy(centre).scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 double MeanDifference(const QImage& a, const QImage& b)
 {
     if (a.size() != b.size() || a.isNull())

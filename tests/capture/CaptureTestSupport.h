@@ -68,5 +68,8 @@ public:
 // number when the sizes differ.
 double MeanDifference(const QImage& a, const QImage& b);
 
+// The centre half of an image, enlarged twice: what a 2x zoom of it shows.
+QImage CentreEnlarged(const QImage& image);
+
 // A unique path in a fresh temporary folder that lives as long as the test process.
 std::string TemporaryPath(const char* fileName);

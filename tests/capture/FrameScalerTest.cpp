@@ -1,12 +1,16 @@
 #include "FrameScaler.h"
 
+#include "ZoomScaler.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace
 {
-// A BGR frame whose pixel (x, y) has blue x, green y and red 200, rows padded to 4 bytes.
+// A BGR frame whose pixel (x, y) has blue 3x + y, green y and red 200, rows padded to 4 bytes.
 std::vector<std::uint8_t> Frame(int nWidth, int nHeight, int nStride)
 {
     std::vector<std::uint8_t> bytes(static_cast<size_t>(nStride * nHeight), 0xEE);
@@ -14,55 +18,167 @@ std::vector<std::uint8_t> Frame(int nWidth, int nHeight, int nStride)
         for (int x = 0; x < nWidth; ++x)
         {
             std::uint8_t* p = &bytes[static_cast<size_t>(y * nStride + 3 * x)];
-            p[0] = static_cast<std::uint8_t>(x);
+            p[0] = static_cast<std::uint8_t>(3 * x + y);
             p[1] = static_cast<std::uint8_t>(y);
             p[2] = 200;
         }
     return bytes;
 }
+
+int Stride(int nWidth)
+{
+    return (3 * nWidth + 3) / 4 * 4;
 }
 
-TEST(FrameScaler, SamplesTheNearestPixelAndKeepsTheColours)
+QRgb PixelOf(const std::vector<std::uint8_t>& frame, int nStride, int x, int y)
 {
-    const struct
+    const std::uint8_t* p = &frame[static_cast<size_t>(y * nStride + 3 * x)];
+    return qRgb(p[2], p[1], p[0]);
+}
+
+// Each channel within one step of the other's: interpolation rounds.
+::testing::AssertionResult Near(QRgb shown, QRgb expected)
+{
+    if (std::abs(qRed(shown) - qRed(expected)) <= 1 && std::abs(qGreen(shown) - qGreen(expected)) <= 1
+        && std::abs(qBlue(shown) - qBlue(expected)) <= 1)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << std::hex << shown << " is not near " << expected;
+}
+}
+
+// At the frame's own size the window shows exactly what the zoom stage draws, for every
+// factor: the same region, the same interpolation, black around a reduced picture.
+TEST(FrameScaler, AtTheFramesSizeShowsWhatTheZoomStageDraws)
+{
+    const int nWidth = 64;
+    const int nHeight = 48;
+    const int nStride = Stride(nWidth);
+    const std::vector<std::uint8_t> frame = Frame(nWidth, nHeight, nStride);
+    for (const double dZoom : {0.5, 1.0, 1.1, 1.25, 2.0, 2.5, 4.0, 8.0})
     {
-        int nSourceWidth, nSourceHeight, nTargetWidth, nTargetHeight;
-    } cases[] = {
-        {5, 3, 5, 3},      // same size: every pixel as it is
-        {6, 4, 3, 2},      // halved: the centre of each 2 x 2 block (odd coordinates)
-        {3, 2, 9, 6},      // tripled: each pixel three times
-        {385, 289, 200, 150},
-    };
-    for (const auto& c : cases)
-    {
-        const int nStride = (3 * c.nSourceWidth + 3) / 4 * 4;
-        const std::vector<std::uint8_t> frame = Frame(c.nSourceWidth, c.nSourceHeight, nStride);
-        QImage target(c.nTargetWidth, c.nTargetHeight, QImage::Format_RGB32);
+        CZoomScaler zoomStage;
+        zoomStage.Prepare(nWidth, nHeight, dZoom);
+        std::vector<std::uint8_t> zoomed(frame.size());
+        zoomStage.Scale(frame.data(), nStride, zoomed.data(), nStride);
+
+        QImage target(nWidth, nHeight, QImage::Format_RGB32);
         CFrameScaler scaler;
-        scaler.Scale(frame.data(), nStride, c.nSourceWidth, c.nSourceHeight, target);
-        for (int y = 0; y < c.nTargetHeight; ++y)
-            for (int x = 0; x < c.nTargetWidth; ++x)
-            {
-                const int nSourceX = (2 * x + 1) * c.nSourceWidth / (2 * c.nTargetWidth);
-                const int nSourceY = (2 * y + 1) * c.nSourceHeight / (2 * c.nTargetHeight);
-                ASSERT_EQ(target.pixel(x, y), qRgb(200, nSourceY, nSourceX % 256))
-                    << c.nSourceWidth << "x" << c.nSourceHeight << " -> " << c.nTargetWidth << "x" << c.nTargetHeight
-                    << " at " << x << "," << y;
-            }
+        scaler.Scale(frame.data(), nStride, nWidth, nHeight, dZoom, nullptr, target);
+        for (int y = 0; y < nHeight; ++y)
+            for (int x = 0; x < nWidth; ++x)
+                ASSERT_EQ(target.pixel(x, y), PixelOf(zoomed, nStride, x, y))
+                    << "zoom " << dZoom << " at " << x << "," << y;
     }
 }
 
-TEST(FrameScaler, FollowsChangesOfSize)
+// Scaled to another size, the picture keeps its geometry: a corner pixel samples the corner
+// of the zoom's region, and a whole frame halved averages neighbouring pixels.
+TEST(FrameScaler, ScalesTheZoomsRegionToTheWindow)
+{
+    const int nWidth = 40;
+    const int nHeight = 20;
+    const int nStride = Stride(nWidth);
+    const std::vector<std::uint8_t> frame = Frame(nWidth, nHeight, nStride);
+    CFrameScaler scaler;
+
+    QImage halved(nWidth / 2, nHeight / 2, QImage::Format_RGB32);
+    scaler.Scale(frame.data(), nStride, nWidth, nHeight, 1.0, nullptr, halved);
+    // Target pixel (3, 2) lies midway between source columns 6, 7 and rows 4, 5.
+    EXPECT_TRUE(Near(halved.pixel(3, 2), qRgb(200, (4 + 5) / 2, (3 * 6 + 4 + 3 * 7 + 5) / 2)));
+
+    QImage quadrupled(4 * nWidth, 4 * nHeight, QImage::Format_RGB32);
+    scaler.Scale(frame.data(), nStride, nWidth, nHeight, 2.0, nullptr, quadrupled);
+    // Zoom 2 into a window four times the frame's size: the middle half of the frame, each of
+    // its pixels over 8 x 8 window pixels, the first and the last near the window's corners.
+    EXPECT_TRUE(Near(quadrupled.pixel(4, 4), PixelOf(frame, nStride, nWidth / 4, nHeight / 4)));
+    EXPECT_TRUE(Near(quadrupled.pixel(4 * nWidth - 5, 4 * nHeight - 5),
+                     PixelOf(frame, nStride, 3 * nWidth / 4 - 1, 3 * nHeight / 4 - 1)));
+}
+
+// With the threshold's table, what is shown is the table's byte for the interpolated blue
+// value in all three channels: a black-and-white table gives only black and white at every
+// zoom and size, even where the interpolation meets an edge.
+TEST(FrameScaler, TheTableMakesEveryShownPixelOneOfItsBytes)
+{
+    const int nWidth = 96;
+    const int nHeight = 54;
+    const int nStride = Stride(nWidth);
+    const std::vector<std::uint8_t> frame = Frame(nWidth, nHeight, nStride);
+    OutputLevelTable blackAndWhite{};
+    for (int v = 0; v < 256; ++v)
+        blackAndWhite[static_cast<size_t>(v)] = (v / 16) % 2 == 0 ? 0 : 255;
+    const struct
+    {
+        int nTargetWidth, nTargetHeight;
+        double dZoom;
+    } cases[] = {{96, 54, 1.0}, {77, 43, 2.0}, {200, 113, 2.5}, {31, 17, 0.5}};
+    CFrameScaler scaler;
+    for (const auto& c : cases)
+    {
+        QImage target(c.nTargetWidth, c.nTargetHeight, QImage::Format_RGB32);
+        scaler.Scale(frame.data(), nStride, nWidth, nHeight, c.dZoom, &blackAndWhite, target);
+        int nBlack = 0;
+        int nWhite = 0;
+        for (int y = 0; y < c.nTargetHeight; ++y)
+            for (int x = 0; x < c.nTargetWidth; ++x)
+            {
+                const QRgb pixel = target.pixel(x, y);
+                ASSERT_TRUE(pixel == qRgb(0, 0, 0) || pixel == qRgb(255, 255, 255))
+                    << c.nTargetWidth << "x" << c.nTargetHeight << " zoom " << c.dZoom << " at " << x << "," << y;
+                (pixel == qRgb(0, 0, 0) ? nBlack : nWhite)++;
+            }
+        EXPECT_GT(nWhite, 0);
+        EXPECT_GT(nBlack, 0);
+    }
+
+    // Same size and zoom 1: the table's byte of each pixel's own blue value.
+    OutputLevelTable grey{};
+    for (int v = 0; v < 256; ++v)
+        grey[static_cast<size_t>(v)] = static_cast<std::uint8_t>(255 - v);
+    QImage target(nWidth, nHeight, QImage::Format_RGB32);
+    scaler.Scale(frame.data(), nStride, nWidth, nHeight, 1.0, &grey, target);
+    const int nLevel = 255 - (3 * 10 + 7);
+    EXPECT_EQ(target.pixel(10, 7), qRgb(nLevel, nLevel, nLevel));
+}
+
+// A stroke one pixel wide keeps its black through every enlargement: the levels are blended,
+// not the light and dark values before them.
+TEST(FrameScaler, AThinDarkStrokeStaysBlackWhenEnlarged)
+{
+    const int nWidth = 32;
+    const int nHeight = 16;
+    const int nStride = Stride(nWidth);
+    std::vector<std::uint8_t> frame(static_cast<size_t>(nStride * nHeight), 230);
+    for (int y = 0; y < nHeight; ++y)
+        std::fill_n(&frame[static_cast<size_t>(y * nStride + 3 * 16)], 3, 20);
+    OutputLevelTable blackBelow50{};
+    for (int v = 0; v < 256; ++v)
+        blackBelow50[static_cast<size_t>(v)] = v < 50 ? 0 : 255;
+    CFrameScaler scaler;
+    for (const double dZoom : {1.0, 1.5, 2.0, 2.5, 4.0})
+        for (const int nTargetWidth : {32, 77, 128})
+        {
+            QImage target(nTargetWidth, nHeight, QImage::Format_RGB32);
+            scaler.Scale(frame.data(), nStride, nWidth, nHeight, dZoom, &blackBelow50, target);
+            int nBlack = 0;
+            for (int x = 0; x < nTargetWidth; ++x)
+                nBlack += target.pixel(x, nHeight / 2) == qRgb(0, 0, 0) ? 1 : 0;
+            EXPECT_GE(nBlack, 1) << "zoom " << dZoom << " into " << nTargetWidth;
+            EXPECT_LE(nBlack, static_cast<int>(dZoom * nTargetWidth / nWidth) + 1) << "zoom " << dZoom << " into " << nTargetWidth;
+        }
+}
+
+TEST(FrameScaler, FollowsChangesOfSizeAndZoom)
 {
     const std::vector<std::uint8_t> small = Frame(4, 4, 12);
     const std::vector<std::uint8_t> large = Frame(8, 8, 24);
     CFrameScaler scaler;
     QImage target(4, 4, QImage::Format_RGB32);
-    scaler.Scale(small.data(), 12, 4, 4, target);
-    EXPECT_EQ(target.pixel(3, 3), qRgb(200, 3, 3));
-    scaler.Scale(large.data(), 24, 8, 8, target);
-    EXPECT_EQ(target.pixel(3, 3), qRgb(200, 7, 7));
-    target = QImage(2, 2, QImage::Format_RGB32);
-    scaler.Scale(large.data(), 24, 8, 8, target);
-    EXPECT_EQ(target.pixel(1, 1), qRgb(200, 6, 6));
+    scaler.Scale(small.data(), 12, 4, 4, 1.0, nullptr, target);
+    EXPECT_EQ(target.pixel(3, 3), PixelOf(small, 12, 3, 3));
+    scaler.Scale(small.data(), 12, 4, 4, 2.0, nullptr, target);
+    EXPECT_TRUE(Near(target.pixel(1, 1), PixelOf(small, 12, 1, 1)));
+    target = QImage(8, 8, QImage::Format_RGB32);
+    scaler.Scale(large.data(), 24, 8, 8, 1.0, nullptr, target);
+    EXPECT_EQ(target.pixel(7, 7), PixelOf(large, 24, 7, 7));
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,28 @@ TEST(Preview, PauseFreezesThePictureAndRunResumesIt)
     ASSERT_EQ(fixture.m_engine.Run(), CaptureOk);
     EXPECT_TRUE(fixture.WaitForNewFrame());
     EXPECT_EQ(fixture.m_engine.Stop(), CaptureOk);
+}
+
+// The zoom changes a frozen picture too: the window draws the held frame again at the new
+// factor, and the frame copied for keeping follows it, without a new frame from the camera.
+TEST(Preview, AFrozenPictureFollowsTheZoom)
+{
+    CPreviewFixture fixture;
+    ASSERT_TRUE(fixture.Start());
+    ASSERT_EQ(fixture.m_engine.Pause(), CaptureOk);
+    ProcessEventsFor(100);    // a frame under way when pausing may still land
+    const GstClockTime frozen = fixture.m_newestPainted;
+    const QImage whole = fixture.Shown();
+    const CFrameBlock wholeBlock = fixture.m_engine.CopyCurrentFrame();
+    for (int nStep = 0; nStep < 4; ++nStep)
+        fixture.m_engine.ZoomIn();
+    ASSERT_TRUE(WaitFor([&] { return MeanDifference(fixture.Shown(), whole) > 5.0; }));
+    EXPECT_EQ(fixture.m_newestPainted, frozen) << "no new frame was shown";
+    EXPECT_LT(MeanDifference(fixture.Shown(), CentreEnlarged(whole)), 0.5 * MeanDifference(fixture.Shown(), whole));
+    const CFrameBlock zoomedBlock = fixture.m_engine.CopyCurrentFrame();
+    ASSERT_TRUE(wholeBlock && zoomedBlock);
+    ASSERT_EQ(zoomedBlock.nSize, wholeBlock.nSize);
+    EXPECT_NE(std::memcmp(zoomedBlock.pBytes.get(), wholeBlock.pBytes.get(), static_cast<size_t>(wholeBlock.nSize)), 0);
 }
 
 TEST(Preview, HiddenWindowAndOperationsWithoutAPipeline)

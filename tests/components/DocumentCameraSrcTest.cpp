@@ -130,6 +130,7 @@ TEST_F(DocumentCameraSrcTest, ProducesLivePageFramesAtEachOfferedSize)
         {"video/x-raw, width=640, height=480", 640, 480},
         {"video/x-raw, width=1280, height=720", 1280, 720},
         {"video/x-raw, width=1920, height=1080", 1920, 1080},
+        {"video/x-raw, width=3840, height=2160", 3840, 2160},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("caps \"") + c.pszCaps + "\"");

@@ -250,6 +250,31 @@ TEST_F(ZoomInOutElementTest, ANewFactorTakesEffectOnTheNextBuffer)
     EXPECT_EQ(pOutput.get(), pInput.get());
 }
 
+// Left to whoever shows the frames, the factor is kept and read back but every frame passes
+// unchanged; applied again, it takes effect on the next frame.
+TEST_F(ZoomInOutElementTest, NotAppliedTheFactorIsKeptAndFramesPassUnchanged)
+{
+    constexpr int kWidth = 200;
+    constexpr int kHeight = 160;
+    const GstVideoInfo info = BgrInfo(kWidth, kHeight);
+    CGstBufferPtr pInput = RampFrame(info);
+    CHarnessPtr pHarness = NewHarness(kWidth, kHeight);
+    g_object_set(pHarness->element, "apply", FALSE, nullptr);
+    SetFactor(pHarness.get(), 2.0);
+    double dFactor = 0.0;
+    g_object_get(pHarness->element, "zoom-factor", &dFactor, nullptr);
+    EXPECT_EQ(dFactor, 2.0);
+    CGstBufferPtr pOutput = PushPull(pHarness.get(), pInput.get());
+    EXPECT_EQ(pOutput.get(), pInput.get());
+
+    g_object_set(pHarness->element, "apply", TRUE, nullptr);
+    pOutput = PushPull(pHarness.get(), pInput.get());
+    ASSERT_NE(pOutput, nullptr);
+    EXPECT_NE(pOutput.get(), pInput.get());
+    const CBgrView view(pOutput.get(), info);
+    EXPECT_NEAR(view.At(0, 0)[0], RampValue(SourceOf(0, kWidth, 2.0), kWidth), 1.1);
+}
+
 TEST_F(ZoomInOutElementTest, FactorSetFromAnotherThreadWhileFramesFlow)
 {
     // Every frame must be the whole picture at one of the factors, never a mixture.

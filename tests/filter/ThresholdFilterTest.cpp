@@ -3,6 +3,7 @@
 #include "AppUtility.h"
 #include "FrameProcessing.h"
 #include "GstOwners.h"
+#include "LevelTableMeta.h"
 #include "TestFrame.h"
 #include "ThresholdControl.h"
 #include "ThresholdControlContract.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -270,6 +272,45 @@ TEST_F(ThresholdFilterTest, InsetSitsAtThePicturesBottomLeftShowingItsUpperRight
     EXPECT_EQ(pixel(out, 44, Height - 34), pixel(frame.bytes, Width - 1, 0));
     EXPECT_EQ(pixel(out, 45, Height - 34), pixel(frame.bytes, 45, Height - 34));
     EXPECT_EQ(pixel(out, 0, Height - 72), pixel(frame.bytes, 0, Height - 72));
+}
+
+// Asked for its table, the element hands the pixels on as they came with the table that,
+// applied to each pixel's blue byte, gives exactly the picture it would have written; with the
+// inset (drawn into the picture) it writes the picture itself, and mode 0 carries no table.
+TEST_F(ThresholdFilterTest, TheOutputTableGivesThePictureTheElementWouldWrite)
+{
+    TestFrame frame(Width, Height);
+    std::mt19937 random(11);
+    for (auto& byte : frame.bytes)
+        byte = static_cast<uint8_t>(random());
+    g_object_set(Element(), "output-table", TRUE, nullptr);
+    Start();
+    const struct { int mode; int invert; int inset; bool table; } cases[] = {
+        {1, 0, 0, true}, {1, 1, 0, true}, {2, 0, 0, true}, {0, 0, 0, false}, {1, 0, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " invert " << c.invert << " inset " << c.inset);
+        Emit(Element(), ThresholdSignalSetMode, c.mode);
+        Emit(Element(), ThresholdSignalSetInvert, c.invert);
+        Emit(Element(), ThresholdSignalSetInsetEnabled, c.inset);
+        const CGstBufferPtr pOutput(gst_harness_push_and_pull(m_pHarness.get(), BufferOf(frame.bytes).release()));
+        const std::optional<OutputLevelTable> table = FindLevelTable(pOutput.get());
+        const ThresholdSettings settings{1, c.mode, 0, 0, c.inset, c.invert};
+        const std::vector<uint8_t> expected = Processed(frame.bytes, settings);
+        ASSERT_EQ(table.has_value(), c.table);
+        std::vector<uint8_t> shown = BytesOf(pOutput.get());
+        if (!table) {
+            EXPECT_EQ(shown, expected);
+            continue;
+        }
+        EXPECT_EQ(shown, frame.bytes) << "the pixels pass unchanged";
+        for (int row = 0; row < Height; ++row)
+            for (int x = 0; x < Width; ++x) {
+                uint8_t* pixel = shown.data() + frame.stride * row + 3 * x;
+                pixel[0] = pixel[1] = pixel[2] = (*table)[pixel[0]];
+            }
+        EXPECT_EQ(shown, expected);
+    }
 }
 
 TEST_F(ThresholdFilterTest, SetModeOutsideZeroToTwoIsRefusedAndChangesNothing)

@@ -197,11 +197,12 @@ TEST_F(CaptureDialogs, FormatPropertyPagesOfferTheCamerasFormats)
     QStringList entries;
     for (int nRow = 0; nRow < pList->count(); ++nRow)
         entries << pList->item(nRow)->text();
-    ASSERT_EQ(entries.size(), 3);
-    EXPECT_TRUE(entries[0].startsWith("1920 × 1080")) << entries[0].toStdString();
-    EXPECT_TRUE(entries[2].startsWith("640 × 480")) << entries[2].toStdString();
-    EXPECT_EQ(pList->currentRow(), 2) << "the current format is selected";
-    pList->setCurrentRow(1);
+    ASSERT_EQ(entries.size(), 4);
+    EXPECT_TRUE(entries[0].startsWith("3840 × 2160")) << entries[0].toStdString();
+    EXPECT_TRUE(entries[1].startsWith("1920 × 1080")) << entries[1].toStdString();
+    EXPECT_TRUE(entries[3].startsWith("640 × 480")) << entries[3].toStdString();
+    EXPECT_EQ(pList->currentRow(), 3) << "the current format is selected";
+    pList->setCurrentRow(2);
     pDialog->reject();
     EXPECT_EQ(CurrentFormat(m_engine).nWidth, 640) << "Cancel keeps the format";
     EXPECT_TRUE(IsDeleted(pDialog));
@@ -209,7 +210,7 @@ TEST_F(CaptureDialogs, FormatPropertyPagesOfferTheCamerasFormats)
     ASSERT_EQ(m_engine.ShowFormatPropertyPages(&m_host), CaptureOk);
     auto* pSecond = FindOpenDialog<CFormatPropertyDialog>();
     ASSERT_NE(pSecond, nullptr);
-    pSecond->GetList()->setCurrentRow(1);
+    pSecond->GetList()->setCurrentRow(2);
     pSecond->accept();
     const CCaptureFormat format = CurrentFormat(m_engine);
     EXPECT_EQ(std::tuple(format.nWidth, format.nHeight, format.nFrameTime), std::tuple(1280, 720, 333333));
@@ -255,7 +256,7 @@ TEST_F(CaptureDialogs, ReconfigureFormatRestartsThePreviewAtTheChosenSize)
     ASSERT_TRUE(Start());
     CFormatPropertyDialog* pDialog = OpenReconfigureDialog();
     ASSERT_NE(pDialog, nullptr);
-    pDialog->GetList()->setCurrentRow(1);
+    pDialog->GetList()->setCurrentRow(2);
     pDialog->accept();
     ASSERT_EQ(m_restarts.size(), 1u);
     EXPECT_FALSE(m_restarts[0].Failed()) << m_restarts[0].StepText().toStdString();

@@ -1,0 +1,278 @@
+// The live picture as a user runs it: the CPU the whole program (with every process it
+// started) uses per painted frame, 1080p at 30 frames a second, black and white at zoom 2 in
+// the main window; beside it a stock GStreamer chain that crops first and scales to the
+// same window size, in this process; and the memory the program's process tree holds after
+// half a minute of preview. Run under a virtual X server with xdotool installed, e.g.
+// xvfb-run -a -s "-screen 0 1920x1080x24" bin/live_bench
+
+#include "VirtualDevices.h"
+
+#include <benchmark/benchmark.h>
+#include <gst/gst.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <csignal>
+#include <map>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kSettleSeconds = 3;
+constexpr int kMeasureSeconds = 10;
+
+// The median of the iterations' figures: one slow stretch of a busy machine moves it least.
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return -1.0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The pid and every process below it, from the parent fields of /proc/<pid>/stat.
+QList<qint64> ProcessTree(qint64 nRoot)
+{
+    std::multimap<qint64, qint64> children;
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool bNumber = false;
+        const qint64 nPid = entry.toLongLong(&bNumber);
+        if (!bNumber)
+            continue;
+        QFile stat("/proc/" + entry + "/stat");
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1)
+            children.emplace(fields[1].toLongLong(), nPid);
+    }
+    QList<qint64> tree{nRoot};
+    for (qsizetype i = 0; i < tree.size(); ++i) {
+        const auto range = children.equal_range(tree[i]);
+        for (auto it = range.first; it != range.second; ++it)
+            tree.append(it->second);
+    }
+    return tree;
+}
+
+// User and system CPU seconds of the process tree's live processes.
+double TreeCpuSeconds(qint64 nRoot)
+{
+    long long nTicks = 0;
+    for (const qint64 nPid : ProcessTree(nRoot)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(nPid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        // Fields 14 and 15: user and system time; the list starts at field 3.
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 12)
+            nTicks += fields[11].toLongLong() + fields[12].toLongLong();
+    }
+    return static_cast<double>(nTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Proportional set size of the process tree in MB: shared pages split among their users.
+double TreePssMegabytes(qint64 nRoot)
+{
+    double dKilobytes = 0.0;
+    for (const qint64 nPid : ProcessTree(nRoot)) {
+        QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(nPid));
+        if (!rollup.open(QIODevice::ReadOnly))
+            continue;
+        const QRegularExpressionMatch match =
+            QRegularExpression("\\nPss:\\s+(\\d+) kB").match(QString::fromLatin1(rollup.readAll()));
+        if (match.hasMatch())
+            dKilobytes += match.captured(1).toDouble();
+    }
+    return dKilobytes / 1024.0;
+}
+
+// The program with the demonstration cameras, in a fresh working folder, reporting the frames
+// it paints.
+class CRunningTalwick
+{
+public:
+    CRunningTalwick()
+    {
+        m_process.setWorkingDirectory(m_folder.path());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--disable-gpu"));
+        m_process.setProcessEnvironment(environment);
+        m_process.start(QStringLiteral(TALWICK_PROGRAM), {"--demo", "--benchmark-painted-frames"});
+        m_process.waitForStarted();
+    }
+
+    ~CRunningTalwick()
+    {
+        ::kill(static_cast<pid_t>(m_process.processId()), SIGTERM);
+        if (!m_process.waitForFinished(30000))
+            m_process.kill();
+    }
+
+    qint64 Pid() const { return m_process.processId(); }
+
+    // The count of the next «frames painted N» the program prints from now on (what it
+    // printed before is dropped), so that two calls bound a measured interval to within the
+    // time it takes to read a line; -1 when no report came.
+    long long PaintedFrames()
+    {
+        do
+            m_process.readAllStandardOutput();
+        while (m_process.waitForReadyRead(0));
+        const QRegularExpression report("frames painted (\\d+)");
+        QByteArray pending;
+        while (m_process.waitForReadyRead(30000)) {
+            pending += m_process.readAllStandardOutput();
+            const qsizetype nEnd = pending.lastIndexOf('\n');
+            if (nEnd < 0)
+                continue;
+            const qsizetype nStart = nEnd > 0 ? pending.lastIndexOf('\n', nEnd - 1) + 1 : 0;
+            const QRegularExpressionMatch match = report.match(QString::fromUtf8(pending.mid(nStart, nEnd - nStart)));
+            if (match.hasMatch())
+                return match.captured(1).toLongLong();
+        }
+        return -1;
+    }
+
+    // Keys as the user presses them, to the program's window.
+    bool PressKeys(const QStringList& keys) const
+    {
+        QProcess xdotool;
+        xdotool.start(QStringLiteral("xdotool"),
+                      QStringList{"search", "--sync", "--onlyvisible", "--pid", QString::number(Pid()), "windowfocus",
+                                  "key", "--delay", "100"}
+                          + keys);
+        return xdotool.waitForFinished(30000) && xdotool.exitCode() == 0;
+    }
+
+private:
+    QTemporaryDir m_folder;
+    QProcess m_process;
+};
+
+// CPU of the whole process tree per painted frame, black and white at zoom 2 (four steps of
+// 0.25, then the contrast key: from zoom 2 it keeps the zoom).
+void BM_LiveMainWindow(benchmark::State& state)
+{
+    CRunningTalwick program;
+    if (program.PaintedFrames() < 0 || !program.PressKeys({"plus", "plus", "plus", "plus", "c"})) {
+        state.SkipWithError("the program did not start painting, or took no keys");
+        return;
+    }
+    QThread::sleep(kSettleSeconds);
+    std::vector<double> cpuPerFrame;
+    std::vector<double> paintedRate;
+    for (auto _ : state) {
+        const long long nFramesBefore = program.PaintedFrames();
+        const double dCpuBefore = TreeCpuSeconds(program.Pid());
+        QElapsedTimer elapsed;
+        elapsed.start();
+        QThread::sleep(kMeasureSeconds);
+        const long long nFrames = program.PaintedFrames() - nFramesBefore;
+        const double dCpu = TreeCpuSeconds(program.Pid()) - dCpuBefore;
+        const double dSeconds = static_cast<double>(elapsed.nsecsElapsed()) * 1e-9;
+        state.SetIterationTime(dSeconds);
+        cpuPerFrame.push_back(nFrames > 0 ? 1000.0 * dCpu / static_cast<double>(nFrames) : -1.0);
+        paintedRate.push_back(static_cast<double>(nFrames) / dSeconds);
+    }
+    state.counters["cpu_ms_per_frame"] = Median(cpuPerFrame);
+    state.counters["painted_fps"] = Median(paintedRate);
+}
+BENCHMARK(BM_LiveMainWindow)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(3);
+
+// A chain a user could put together from stock elements: the same virtual camera at 1080p30,
+// the middle half cropped first, scaled to the main window's picture size, contrast raised
+// and grey, shown in a plain X window.
+void BM_StockCropFirstChain(benchmark::State& state)
+{
+    GError* pError = nullptr;
+    GstElement* pPipeline = gst_parse_launch(
+        "talwickdocumentcamerasrc device-path=virtual:document-camera-1 ! "
+        "video/x-raw,format=BGR,width=1920,height=1080,framerate=30/1 ! "
+        "videocrop left=480 right=480 top=270 bottom=270 ! videoscale ! video/x-raw,width=769,height=432 ! "
+        "videobalance contrast=2.0 saturation=0 ! videoconvert ! ximagesink name=sink",
+        &pError);
+    if (pError != nullptr) {
+        state.SkipWithError(pError->message);
+        g_error_free(pError);
+        if (pPipeline != nullptr)
+            gst_object_unref(pPipeline);
+        return;
+    }
+    long long nShown = 0;
+    GstElement* pSink = gst_bin_get_by_name(GST_BIN(pPipeline), "sink");
+    GstPad* pSinkPad = gst_element_get_static_pad(pSink, "sink");
+    gst_pad_add_probe(
+        pSinkPad, GST_PAD_PROBE_TYPE_BUFFER,
+        [](GstPad*, GstPadProbeInfo*, gpointer pCount) {
+            __atomic_add_fetch(static_cast<long long*>(pCount), 1, __ATOMIC_RELAXED);
+            return GST_PAD_PROBE_OK;
+        },
+        &nShown, nullptr);
+    gst_object_unref(pSinkPad);
+    gst_object_unref(pSink);
+    gst_element_set_state(pPipeline, GST_STATE_PLAYING);
+    QThread::sleep(kSettleSeconds);
+    std::vector<double> cpuPerFrame;
+    std::vector<double> shownRate;
+    for (auto _ : state) {
+        const long long nShownBefore = __atomic_load_n(&nShown, __ATOMIC_RELAXED);
+        const double dCpuBefore = TreeCpuSeconds(QCoreApplication::applicationPid());
+        QElapsedTimer elapsed;
+        elapsed.start();
+        QThread::sleep(kMeasureSeconds);
+        const long long nFrames = __atomic_load_n(&nShown, __ATOMIC_RELAXED) - nShownBefore;
+        const double dCpu = TreeCpuSeconds(QCoreApplication::applicationPid()) - dCpuBefore;
+        const double dSeconds = static_cast<double>(elapsed.nsecsElapsed()) * 1e-9;
+        state.SetIterationTime(dSeconds);
+        cpuPerFrame.push_back(nFrames > 0 ? 1000.0 * dCpu / static_cast<double>(nFrames) : -1.0);
+        shownRate.push_back(static_cast<double>(nFrames) / dSeconds);
+    }
+    state.counters["cpu_ms_per_frame"] = Median(cpuPerFrame);
+    state.counters["shown_fps"] = Median(shownRate);
+    gst_element_set_state(pPipeline, GST_STATE_NULL);
+    gst_object_unref(pPipeline);
+}
+BENCHMARK(BM_StockCropFirstChain)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(3);
+
+// Proportional set size of the program's process tree after 30 s of 1080p preview, the web
+// panel not used.
+void BM_ProportionalSetSize(benchmark::State& state)
+{
+    for (auto _ : state) {
+        CRunningTalwick program;
+        if (program.PaintedFrames() < 0) {
+            state.SkipWithError("the program did not start painting");
+            return;
+        }
+        QThread::sleep(30);
+        state.counters["pss_mb"] = TreePssMegabytes(program.Pid());
+    }
+}
+BENCHMARK(BM_ProportionalSetSize)->Unit(benchmark::kSecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    gst_init(&argc, &argv);
+    RegisterAllVirtualDevices();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,118 @@
+#include "FinishedFrame.h"
+
+#include "LevelTableMeta.h"
+#include "ZoomScaler.h"
+
+#include <gst/video/video.h>
+
+#include <functional>
+#include <optional>
+
+namespace
+{
+using CDraw = std::function<void(const GstVideoFrame& source, GstVideoFrame& target)>;
+
+// A buffer mapped as a video frame for as long as this lives.
+class CMappedFrame
+{
+public:
+    CMappedFrame(const GstVideoInfo& info, GstBuffer* pBuffer, GstMapFlags flags)
+        : m_bMapped(gst_video_frame_map(&m_frame, &info, pBuffer, flags) != FALSE)
+    {
+    }
+    ~CMappedFrame()
+    {
+        if (m_bMapped)
+            gst_video_frame_unmap(&m_frame);
+    }
+    CMappedFrame(const CMappedFrame&) = delete;
+    CMappedFrame& operator=(const CMappedFrame&) = delete;
+
+    explicit operator bool() const { return m_bMapped; }
+    GstVideoFrame& Get() { return m_frame; }
+
+private:
+    GstVideoFrame m_frame{};
+    bool m_bMapped;
+};
+
+// A new frame of the same layout drawn from pSource; null when memory or mapping failed.
+CGstBufferPtr Drawn(const GstVideoInfo& info, GstBuffer* pSource, const CDraw& draw)
+{
+    CGstBufferPtr pTarget(gst_buffer_new_allocate(nullptr, GST_VIDEO_INFO_SIZE(&info), nullptr));
+    if (!pTarget)
+        return {};
+    CMappedFrame source(info, pSource, GST_MAP_READ);
+    CMappedFrame target(info, pTarget.get(), GST_MAP_WRITE);
+    if (!source || !target)
+        return {};
+    draw(source.Get(), target.Get());
+    return pTarget;
+}
+
+// table[blue] into the three bytes of every pixel.
+void ApplyTable(const GstVideoFrame& source, GstVideoFrame& target, const OutputLevelTable& table)
+{
+    const int nWidth = GST_VIDEO_FRAME_WIDTH(&source);
+    const int nHeight = GST_VIDEO_FRAME_HEIGHT(&source);
+    for (int y = 0; y < nHeight; ++y)
+    {
+        const auto* pIn = static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&source, 0))
+                          + static_cast<long>(y) * GST_VIDEO_FRAME_PLANE_STRIDE(&source, 0);
+        auto* pOut = static_cast<std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&target, 0))
+                     + static_cast<long>(y) * GST_VIDEO_FRAME_PLANE_STRIDE(&target, 0);
+        for (int x = 0; x < nWidth; ++x, pIn += 3, pOut += 3)
+            pOut[0] = pOut[1] = pOut[2] = table[pIn[0]];
+    }
+}
+
+void Zoom(const GstVideoFrame& source, GstVideoFrame& target, double dZoom)
+{
+    CZoomScaler scaler;
+    scaler.Prepare(GST_VIDEO_FRAME_WIDTH(&source), GST_VIDEO_FRAME_HEIGHT(&source), dZoom);
+    scaler.Scale(static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&source, 0)),
+                 GST_VIDEO_FRAME_PLANE_STRIDE(&source, 0),
+                 static_cast<std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&target, 0)),
+                 GST_VIDEO_FRAME_PLANE_STRIDE(&target, 0));
+}
+}
+
+CGstSamplePtr FinishFrame(const CPendingFrame& frame)
+{
+    GstSample* pSample = frame.pSample.get();
+    if (!pSample)
+        return {};
+    GstBuffer* const pInput = gst_sample_get_buffer(pSample);
+    const std::optional<OutputLevelTable> table = FindLevelTable(pInput);
+    const bool bZoom = frame.dZoom != 1.0;
+    if (!table && !bZoom)
+        return CGstSamplePtr(gst_sample_ref(pSample));
+
+    GstVideoInfo info;
+    if (!gst_video_info_from_caps(&info, gst_sample_get_caps(pSample)) || GST_VIDEO_INFO_FORMAT(&info) != GST_VIDEO_FORMAT_BGR)
+        return {};
+    GstBuffer* pFinished = pInput;
+    CGstBufferPtr pLevels;
+    if (table)
+    {
+        pLevels = Drawn(info, pFinished, [&table](const GstVideoFrame& source, GstVideoFrame& target) {
+            ApplyTable(source, target, *table);
+        });
+        if (!pLevels)
+            return {};
+        pFinished = pLevels.get();
+    }
+    CGstBufferPtr pZoomed;
+    if (bZoom)
+    {
+        pZoomed = Drawn(info, pFinished, [dZoom = frame.dZoom](const GstVideoFrame& source, GstVideoFrame& target) {
+            Zoom(source, target, dZoom);
+        });
+        if (!pZoomed)
+            return {};
+        pFinished = pZoomed.get();
+    }
+    GST_BUFFER_PTS(pFinished) = GST_BUFFER_PTS(pInput);
+    GST_BUFFER_DURATION(pFinished) = GST_BUFFER_DURATION(pInput);
+    return CGstSamplePtr(gst_sample_new(pFinished, gst_sample_get_caps(pSample), gst_sample_get_segment(pSample), nullptr));
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "GstOwners.h"
+
+// A frame of the live picture as the grabber keeps it, with what is still to be done to it
+// before it is kept: the picture is shown at the window's size, but a snapshot or a copied
+// frame is the camera's whole frame as the threshold and zoom stages draw it.
+struct CPendingFrame
+{
+    CGstSamplePtr pSample;   // a BGR frame; null when none has come
+    double dZoom = 1.0;      // the zoom stage's factor when it was taken
+};
+
+// The frame finished at the camera's size: the output table its buffer carries written into
+// all three bytes of every pixel, then the zoom drawn as the zoom stage draws it. The same
+// sample when there is nothing to do; null when there is no frame or it cannot be read.
+CGstSamplePtr FinishFrame(const CPendingFrame& frame);
