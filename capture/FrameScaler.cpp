@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstddef>
 #include <cstring>
 
 namespace
 {
-constexpr int kWeightOne = 256;
+constexpr int kWeightOne = CZoomAxis::kWeightOne;
 constexpr std::uint32_t kOpaque = 0xFF000000u;
 
 constexpr std::array<std::uint8_t, 256> MakeTable(bool bDecided)
@@ -20,40 +19,6 @@ constexpr std::array<std::uint8_t, 256> MakeTable(bool bDecided)
 }
 constexpr std::array<std::uint8_t, 256> kIdentity = MakeTable(false);
 constexpr std::array<std::uint8_t, 256> kDecided = MakeTable(true);
-}
-
-void CFrameScaler::CAxis::Build(int nSourceLength, int nTargetLength, double dZoom)
-{
-    m_index.assign(static_cast<size_t>(nTargetLength), 0);
-    m_next.assign(static_cast<size_t>(nTargetLength), 0);
-    m_weight.assign(static_cast<size_t>(nTargetLength), 0);
-    m_nFirst = nTargetLength;
-    m_nEnd = 0;
-    // The zoom stage's own mapping (centre kept, 1/zoom of the frame shown) composed with the
-    // scaling of the whole frame to the target, in pixel-centre coordinates.
-    const double dStep = static_cast<double>(nSourceLength) / (static_cast<double>(nTargetLength) * dZoom);
-    const double dOrigin = nSourceLength / 2.0 * (1.0 - 1.0 / dZoom) - 0.5;
-    for (int i = 0; i < nTargetLength; ++i)
-    {
-        const double dSource = (i + 0.5) * dStep + dOrigin;
-        if (dSource < -0.5 || dSource >= nSourceLength - 0.5)
-            continue;   // outside the reduced picture: black
-        m_nFirst = std::min(m_nFirst, i);
-        m_nEnd = i + 1;
-        const double dClamped = std::clamp(dSource, 0.0, nSourceLength - 1.0);
-        int nIndex = static_cast<int>(dClamped);
-        int nWeight = static_cast<int>(std::lround((dClamped - nIndex) * kWeightOne));
-        if (nWeight == kWeightOne)
-        {
-            ++nIndex;
-            nWeight = 0;
-        }
-        m_index[static_cast<size_t>(i)] = nIndex;
-        m_next[static_cast<size_t>(i)] = nWeight == 0 ? nIndex : std::min(nIndex + 1, nSourceLength - 1);
-        m_weight[static_cast<size_t>(i)] = static_cast<std::uint16_t>(nWeight);
-    }
-    if (m_nFirst > m_nEnd)
-        m_nFirst = m_nEnd;
 }
 
 void CFrameScaler::Prepare(int nSourceWidth, int nSourceHeight, int nTargetWidth, int nTargetHeight, double dZoom,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LevelTableMeta.h"
+#include "ZoomAxis.h"
 
 #include <QImage>
 
@@ -24,20 +25,6 @@ public:
                const OutputLevelTable* pTable, QImage& target);
 
 private:
-    // Where the target pixels of one axis sample the source: the target range [m_nFirst,
-    // m_nEnd) lies on the picture (the rest is black), each one at source index m_index[i]
-    // blended with m_next[i] by m_weight[i] / 256.
-    struct CAxis
-    {
-        int m_nFirst = 0;
-        int m_nEnd = 0;
-        std::vector<std::int32_t> m_index;
-        std::vector<std::int32_t> m_next;
-        std::vector<std::uint16_t> m_weight;
-
-        void Build(int nSourceLength, int nTargetLength, double dZoom);
-    };
-
     void Prepare(int nSourceWidth, int nSourceHeight, int nTargetWidth, int nTargetHeight, double dZoom, int nChannels);
     // Horizontal pass over one source row into 16-bit values scaled by 256: three channels a
     // target column, or with a table its level of the blue byte.
@@ -51,8 +38,8 @@ private:
     int m_nTargetHeight = 0;
     double m_dZoom = 0.0;
     int m_nChannels = 0;
-    CAxis m_columns;
-    CAxis m_rows;
+    CZoomAxis m_columns;
+    CZoomAxis m_rows;
     std::vector<std::uint16_t> m_cache[2];
     int m_nCachedRow[2] = {-1, -1};
     std::vector<std::uint8_t> m_blended;   // one target row after the vertical blend

@@ -1,46 +1,12 @@
 #include "ZoomScaler.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <cstring>
 
 namespace
 {
 constexpr int kBytesPerPixel = 3;
-constexpr int kWeightOne = 256;
-}
-
-void CZoomScaler::CAxis::Build(int nLength, double dFactor)
-{
-    m_index.assign(nLength, 0);
-    m_next.assign(nLength, 0);
-    m_weight.assign(nLength, 0);
-    m_nFirst = nLength;
-    m_nEnd = 0;
-
-    const double dCentre = nLength / 2.0;
-    for (int i = 0; i < nLength; ++i) {
-        // Source position of the output pixel's centre, in pixel-centre coordinates.
-        const double dSource = (i + 0.5 - dCentre) / dFactor + dCentre - 0.5;
-        if (dSource < -0.5 || dSource >= nLength - 0.5)
-            continue; // outside the reduced picture: black
-        m_nFirst = std::min(m_nFirst, i);
-        m_nEnd = i + 1;
-
-        const double dClamped = std::clamp(dSource, 0.0, nLength - 1.0);
-        int nIndex = static_cast<int>(dClamped);
-        int nWeight = static_cast<int>(std::lround((dClamped - nIndex) * kWeightOne));
-        if (nWeight == kWeightOne) {
-            ++nIndex;
-            nWeight = 0;
-        }
-        m_index[i] = nIndex;
-        m_next[i] = nWeight == 0 ? nIndex : std::min(nIndex + 1, nLength - 1);
-        m_weight[i] = static_cast<uint16_t>(nWeight);
-    }
-    if (m_nFirst > m_nEnd)
-        m_nFirst = m_nEnd;
+constexpr int kWeightOne = CZoomAxis::kWeightOne;
 }
 
 void CZoomScaler::Prepare(int nWidth, int nHeight, double dFactor)
@@ -51,8 +17,8 @@ void CZoomScaler::Prepare(int nWidth, int nHeight, double dFactor)
     m_nHeight = nHeight;
     m_dFactor = dFactor;
 
-    m_columns.Build(nWidth, dFactor);
-    m_rows.Build(nHeight, dFactor);
+    m_columns.Build(nWidth, nWidth, dFactor);
+    m_rows.Build(nHeight, nHeight, dFactor);
 
     m_columnOffset.assign(nWidth, 0);
     m_columnStep.assign(nWidth, 0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ZoomAxis.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -16,20 +18,6 @@ public:
     void Scale(const uint8_t* pSource, int nSourceStride, uint8_t* pTarget, int nTargetStride);
 
 private:
-    // Where the output pixels of one axis sample the source: the output range [m_nFirst,
-    // m_nEnd) lies on the picture (the rest is black), each one at source index m_index[i]
-    // blended with its successor by m_weight[i] / 256.
-    struct CAxis
-    {
-        int m_nFirst = 0;
-        int m_nEnd = 0;
-        std::vector<int32_t> m_index;
-        std::vector<int32_t> m_next; // successor's index: m_index[i] + 1, or itself at weight 0
-        std::vector<uint16_t> m_weight;
-
-        void Build(int nLength, double dFactor);
-    };
-
     // Horizontal pass over one source row into 16-bit values scaled by 256.
     void FilterRow(const uint8_t* pRow, uint16_t* pOut) const;
     // The filtered source row nRow, computed at most once a frame; keeps the row nKeep cached.
@@ -38,8 +26,8 @@ private:
     int m_nWidth = 0;
     int m_nHeight = 0;
     double m_dFactor = 0.0;
-    CAxis m_columns;
-    CAxis m_rows;
+    CZoomAxis m_columns;
+    CZoomAxis m_rows;
     std::vector<int32_t> m_columnOffset; // byte offsets of m_columns' source pixels
     std::vector<int32_t> m_columnStep;   // 3, or 0 where the successor is the pixel itself
     std::vector<uint16_t> m_cache[2];

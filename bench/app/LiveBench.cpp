@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <functional>
 #include <map>
 #include <unistd.h>
 #include <vector>
@@ -99,6 +100,30 @@ double TreePssMegabytes(qint64 nRoot)
     return dKilobytes / 1024.0;
 }
 
+// Each iteration counts the frames shown and the CPU used over kMeasureSeconds; the counters
+// are the medians: CPU milliseconds a frame, and frames a second under rateName.
+void MeasurePerFrame(benchmark::State& state, const std::function<long long()>& framesShown,
+                     const std::function<double()>& cpuSeconds, const char* pszRateName)
+{
+    std::vector<double> cpuPerFrame;
+    std::vector<double> frameRate;
+    for (auto _ : state) {
+        const long long nFramesBefore = framesShown();
+        const double dCpuBefore = cpuSeconds();
+        QElapsedTimer elapsed;
+        elapsed.start();
+        QThread::sleep(kMeasureSeconds);
+        const long long nFrames = framesShown() - nFramesBefore;
+        const double dCpu = cpuSeconds() - dCpuBefore;
+        const double dSeconds = static_cast<double>(elapsed.nsecsElapsed()) * 1e-9;
+        state.SetIterationTime(dSeconds);
+        cpuPerFrame.push_back(nFrames > 0 ? 1000.0 * dCpu / static_cast<double>(nFrames) : -1.0);
+        frameRate.push_back(static_cast<double>(nFrames) / dSeconds);
+    }
+    state.counters["cpu_ms_per_frame"] = Median(cpuPerFrame);
+    state.counters[pszRateName] = Median(frameRate);
+}
+
 // The program with the demonstration cameras, in a fresh working folder, reporting the frames
 // it paints.
 class CRunningTalwick
@@ -173,23 +198,8 @@ void BM_LiveMainWindow(benchmark::State& state)
         return;
     }
     QThread::sleep(kSettleSeconds);
-    std::vector<double> cpuPerFrame;
-    std::vector<double> paintedRate;
-    for (auto _ : state) {
-        const long long nFramesBefore = program.PaintedFrames();
-        const double dCpuBefore = TreeCpuSeconds(program.Pid());
-        QElapsedTimer elapsed;
-        elapsed.start();
-        QThread::sleep(kMeasureSeconds);
-        const long long nFrames = program.PaintedFrames() - nFramesBefore;
-        const double dCpu = TreeCpuSeconds(program.Pid()) - dCpuBefore;
-        const double dSeconds = static_cast<double>(elapsed.nsecsElapsed()) * 1e-9;
-        state.SetIterationTime(dSeconds);
-        cpuPerFrame.push_back(nFrames > 0 ? 1000.0 * dCpu / static_cast<double>(nFrames) : -1.0);
-        paintedRate.push_back(static_cast<double>(nFrames) / dSeconds);
-    }
-    state.counters["cpu_ms_per_frame"] = Median(cpuPerFrame);
-    state.counters["painted_fps"] = Median(paintedRate);
+    MeasurePerFrame(state, [&program] { return program.PaintedFrames(); },
+                    [&program] { return TreeCpuSeconds(program.Pid()); }, "painted_fps");
 }
 BENCHMARK(BM_LiveMainWindow)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(3);
 
@@ -226,23 +236,8 @@ void BM_StockCropFirstChain(benchmark::State& state)
     gst_object_unref(pSink);
     gst_element_set_state(pPipeline, GST_STATE_PLAYING);
     QThread::sleep(kSettleSeconds);
-    std::vector<double> cpuPerFrame;
-    std::vector<double> shownRate;
-    for (auto _ : state) {
-        const long long nShownBefore = __atomic_load_n(&nShown, __ATOMIC_RELAXED);
-        const double dCpuBefore = TreeCpuSeconds(QCoreApplication::applicationPid());
-        QElapsedTimer elapsed;
-        elapsed.start();
-        QThread::sleep(kMeasureSeconds);
-        const long long nFrames = __atomic_load_n(&nShown, __ATOMIC_RELAXED) - nShownBefore;
-        const double dCpu = TreeCpuSeconds(QCoreApplication::applicationPid()) - dCpuBefore;
-        const double dSeconds = static_cast<double>(elapsed.nsecsElapsed()) * 1e-9;
-        state.SetIterationTime(dSeconds);
-        cpuPerFrame.push_back(nFrames > 0 ? 1000.0 * dCpu / static_cast<double>(nFrames) : -1.0);
-        shownRate.push_back(static_cast<double>(nFrames) / dSeconds);
-    }
-    state.counters["cpu_ms_per_frame"] = Median(cpuPerFrame);
-    state.counters["shown_fps"] = Median(shownRate);
+    MeasurePerFrame(state, [&nShown] { return __atomic_load_n(&nShown, __ATOMIC_RELAXED); },
+                    [] { return TreeCpuSeconds(QCoreApplication::applicationPid()); }, "shown_fps");
     gst_element_set_state(pPipeline, GST_STATE_NULL);
     gst_object_unref(pPipeline);
 }
