@@ -9,7 +9,8 @@ namespace {
 // The focus policy a hidden widget had, kept on the widget while it is hidden.
 constexpr const char* kShownPolicyProperty = "talwickShownFocusPolicy";
 
-void KeepPolicy(QWidget& widget)
+// Called for the web engine's widgets too: see eventFilter.
+__attribute__((no_sanitize("vptr"))) void KeepPolicy(QWidget& widget)
 {
     // A focus proxy takes the policy of the widget it stands in for: it keeps its own here.
     if (widget.focusPolicy() == Qt::NoFocus || widget.focusProxy())
@@ -18,7 +19,7 @@ void KeepPolicy(QWidget& widget)
     widget.setFocusPolicy(Qt::NoFocus);
 }
 
-void RestorePolicy(QWidget& widget)
+__attribute__((no_sanitize("vptr"))) void RestorePolicy(QWidget& widget)
 {
     const QVariant kept = widget.property(kShownPolicyProperty);
     if (!kept.isValid())
@@ -44,7 +45,9 @@ CShownFocusFilter::CShownFocusFilter(QObject* pParent)
     pParent->installEventFilter(this);
 }
 
-bool CShownFocusFilter::eventFilter(QObject* pWatched, QEvent* pEvent)
+// The application's filter sees every object, the web engine's own among them, whose types
+// the engine does not export: the sanitizer's type check cannot verify the call on them.
+__attribute__((no_sanitize("vptr"))) bool CShownFocusFilter::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
     if (!pWatched->isWidgetType())
         return false;

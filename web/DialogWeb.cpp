@@ -49,7 +49,8 @@ int CDialogWeb::OpenPage(const QString& text)
         }
         QWidget* pHost = GetDlgItem(IDC_WEBBROWSER);
         m_pBrowser = new CWebBrowser2(pHost);
-        pHost->layout()->replaceWidget(m_pGuide, m_pBrowser);
+        // The guide's layout item comes back to be deleted.
+        delete pHost->layout()->replaceWidget(m_pGuide, m_pBrowser);
         m_pGuide->hide();
         m_pBrowser->show();
     }
