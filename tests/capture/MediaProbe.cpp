@@ -87,15 +87,20 @@ bool DecodesCleanly(const std::string& path, std::string& errors)
     return bExited && reported.trimmed().isEmpty();
 }
 
-QImage DecodeFrameAt(const std::string& path, double dSeconds)
+QImage DecodeFrameAt(const std::string& path, double dSeconds, std::string& errors)
 {
     QTemporaryDir folder;
     const QString picture = folder.filePath("frame.png");
-    QByteArray output, errors;
-    if (!RunReader("ffmpeg",
-                   {"-v", "error", "-ss", QString::number(dSeconds), "-i", QString::fromStdString(path), "-frames:v",
-                    "1", picture},
-                   output, errors))
+    QByteArray output, reported;
+    // Seeking after the input decodes from the start and drops the frames before the time:
+    // slower than seeking through the file's index, but it cannot land past a frame that is
+    // there.
+    const bool bExited = RunReader("ffmpeg",
+                                   {"-v", "error", "-i", QString::fromStdString(path), "-ss", QString::number(dSeconds),
+                                    "-frames:v", "1", picture},
+                                   output, reported);
+    errors = reported.toStdString();
+    if (!bExited)
         return {};
     return QImage(picture).convertToFormat(QImage::Format_RGB888);
 }

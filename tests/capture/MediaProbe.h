@@ -34,5 +34,6 @@ CMediaInfo ProbeMediaFile(const std::string& path);
 // errors gets what it reported.
 bool DecodesCleanly(const std::string& path, std::string& errors);
 
-// The video frame shown at dSeconds, decoded by ffmpeg; null when there is none.
-QImage DecodeFrameAt(const std::string& path, double dSeconds);
+// The video frame shown at dSeconds, decoded by ffmpeg; null when there is none, and errors
+// gets what it reported.
+QImage DecodeFrameAt(const std::string& path, double dSeconds, std::string& errors);

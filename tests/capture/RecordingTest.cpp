@@ -327,8 +327,13 @@ TEST(Recording, PictureAndFileAreUnprocessed)
     EXPECT_GT(dProcessed, 10 * dWhileRecording);
     fixture.StopRecording();
 
-    const QImage recorded = DecodeFrameAt(base + ".wmv", 1.0);
-    ASSERT_EQ(recorded.size(), plain.size());
+    const CMediaInfo info = ProbeMediaFile(base + ".wmv");
+    ASSERT_TRUE(info.bRead);
+    ASSERT_EQ(info.CountStreams("video"), 1);
+    std::string errors;
+    const QImage recorded = DecodeFrameAt(base + ".wmv", info.dDuration / 2, errors);
+    ASSERT_EQ(recorded.size(), plain.size()) << "duration " << info.dDuration << ", frames "
+                                             << info.Stream("video").nFrames << ", " << errors;
     EXPECT_LT(MeanDifference(recorded, plain), 0.3 * dProcessed);
 }
 
