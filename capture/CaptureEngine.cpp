@@ -536,7 +536,7 @@ bool CCaptureEngine::AddGrabber()
     if (m_pVideoWindow)
     {
         m_pVideoWindow->SetFrameStore(m_pGrabber->GetStore());
-        m_pVideoWindow->SetZoomSource({});
+        m_pVideoWindow->SetZoom(1.0);
     }
     m_bVideoHidden = false;
     return true;
@@ -562,8 +562,7 @@ int CCaptureEngine::BuildPreview()
     g_object_set(m_pThresholdFilter.get(), "output-table", TRUE, nullptr);
     g_object_set(m_pZoomFilter.get(), "apply", FALSE, nullptr);
     m_bWindowZooms = true;
-    if (m_pVideoWindow)
-        m_pVideoWindow->SetZoomSource([this] { return DisplayZoom(); });
+    ShowZoom();
 
     if (m_pVideoCapture)
         ConnectCameraTo(m_pThresholdFilter.get());
@@ -980,7 +979,7 @@ int CCaptureEngine::ZoomIn()
         return 0;
     m_dZoom += ZoomStep;
     m_pZoomControl->SetZoomFactor(m_dZoom);
-    RepaintVideo();
+    ShowZoom();
     return 1;
 }
 
@@ -993,7 +992,7 @@ int CCaptureEngine::ZoomOut()
         return 0;
     m_dZoom -= ZoomStep;
     m_pZoomControl->SetZoomFactor(m_dZoom);
-    RepaintVideo();
+    ShowZoom();
     return 1;
 }
 
@@ -1002,7 +1001,7 @@ int CCaptureEngine::ResetZoom()
     if (!m_pZoomControl)
         return 0;
     m_pZoomControl->SetZoomFactor(ZoomNone);
-    RepaintVideo();
+    ShowZoom();
     return 1;
 }
 
@@ -1011,7 +1010,7 @@ int CCaptureEngine::SetContrastZoom()
     if (!m_pZoomControl)
         return 0;
     m_pZoomControl->SetZoomFactor(ZoomContrast);
-    RepaintVideo();
+    ShowZoom();
     return 1;
 }
 
@@ -1032,6 +1031,12 @@ int CCaptureEngine::SetThresholdInvert(int nInvert)
 }
 
 // ---- Snapshot --------------------------------------------------------------------------
+
+void CCaptureEngine::ShowZoom()
+{
+    if (m_pVideoWindow)
+        m_pVideoWindow->SetZoom(DisplayZoom());
+}
 
 double CCaptureEngine::DisplayZoom() const
 {

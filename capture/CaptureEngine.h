@@ -249,6 +249,8 @@ private:
     // The grabber's newest frame with the zoom the picture shows it at.
     CPendingFrame NewestFrame() const;
     double DisplayZoom() const;
+    // Hands the zoom the picture is shown at to the video window.
+    void ShowZoom();
 
     double m_dZoom = 1.0;
     QString m_strRecordBasePath;                        // recordings: base path of the next file

@@ -4,6 +4,13 @@
 
 bool CFrameStore::Put(GstSample* pSample)
 {
+    std::shared_ptr<CShownPicture> pShown;
+    {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        pShown = m_pShown;
+    }
+    if (pShown)
+        pShown->Make(pSample);
     CGstSamplePtr previous;
     {
         const std::lock_guard<std::mutex> guard(m_lock);
@@ -22,4 +29,10 @@ CGstSamplePtr CFrameStore::Newest() const
 void CFrameStore::BeginPaint()
 {
     m_bPaintPending.store(false);
+}
+
+void CFrameStore::SetShownPicture(std::shared_ptr<CShownPicture> pShown)
+{
+    const std::lock_guard<std::mutex> guard(m_lock);
+    m_pShown = std::move(pShown);
 }

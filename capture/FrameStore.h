@@ -1,8 +1,10 @@
 #pragma once
 
 #include "GstOwners.h"
+#include "ShownPicture.h"
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 
 // The newest frame of the preview, handed from the streaming thread to the UI thread. The
@@ -12,8 +14,12 @@ class CFrameStore
 {
 public:
     // Streaming thread: keeps the sample (taking over the caller's reference) as the newest
-    // frame. True when the UI thread must be asked to paint (no paint is pending yet).
+    // frame, after making the shown picture of it when one is set. True when the UI thread
+    // must be asked to paint (no paint is pending yet).
     bool Put(GstSample* pSample);
+
+    // Any thread: the picture made of every frame put from now on; null makes none.
+    void SetShownPicture(std::shared_ptr<CShownPicture> pShown);
 
     // Any thread: the newest frame, empty before the first one.
     CGstSamplePtr Newest() const;
@@ -24,5 +30,6 @@ public:
 private:
     mutable std::mutex m_lock;
     CGstSamplePtr m_pNewest;
+    std::shared_ptr<CShownPicture> m_pShown;
     std::atomic<bool> m_bPaintPending{false};
 };

@@ -1,5 +1,6 @@
 #include "SnapshotWriter.h"
 
+#include "BackgroundPriority.h"
 #include "DibImage.h"
 #include "FrameGrabber.h"
 #include "ThumbnailCache.h"
@@ -73,6 +74,7 @@ void CSnapshotWriter::Write(CPendingFrame frame, std::string path, Saved onSaved
     // Shared: the pool's task must be copyable, the frame reference is not.
     auto pJob = std::make_shared<CSnapshotJob>(CSnapshotJob{std::move(frame), std::move(path), std::move(onSaved)});
     WriterThread().start([pShared = m_pShared, pJob] {
+        LowerThisThreadsPriority();
         CSaveError error;
         std::string savedPath;
         const bool bSaved = Save(FinishFrame(pJob->frame).get(), pJob->path, error, &savedPath) == 1;

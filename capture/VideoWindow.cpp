@@ -2,9 +2,6 @@
 
 #include <QPainter>
 
-#include <gst/video/video.h>
-
-#include <optional>
 #include <utility>
 
 CVideoWindow::CVideoWindow()
@@ -18,14 +15,51 @@ CVideoWindow::CVideoWindow()
 
 void CVideoWindow::SetFrameStore(std::shared_ptr<CFrameStore> pStore)
 {
+    // A store left behind (its pipeline on its way out) makes no more pictures.
+    if (m_pStore)
+        m_pStore->SetShownPicture(nullptr);
     m_pStore = std::move(pStore);
+    if (m_pStore)
+        m_pStore->SetShownPicture(m_pShown);
+    Remake();
+}
+
+void CVideoWindow::SetZoom(double dZoom)
+{
+    m_pShown->SetZoom(dZoom);
+    Remake();
+}
+
+QSize CVideoWindow::PictureSize() const
+{
+    // Nothing is made for a hidden window.
+    return isVisible() ? size() * devicePixelRatioF() : QSize();
+}
+
+void CVideoWindow::Remake()
+{
+    m_pShown->SetSize(PictureSize());
+    if (m_pStore)
+    {
+        if (const CGstSamplePtr pSample = m_pStore->Newest())
+            m_pShown->Make(pSample.get());
+    }
     update();
 }
 
-void CVideoWindow::SetZoomSource(std::function<double()> zoomSource)
+void CVideoWindow::resizeEvent(QResizeEvent*)
 {
-    m_zoomSource = std::move(zoomSource);
-    update();
+    Remake();
+}
+
+void CVideoWindow::showEvent(QShowEvent*)
+{
+    Remake();
+}
+
+void CVideoWindow::hideEvent(QHideEvent*)
+{
+    m_pShown->SetSize(QSize());
 }
 
 void CVideoWindow::paintEvent(QPaintEvent*)
@@ -33,26 +67,14 @@ void CVideoWindow::paintEvent(QPaintEvent*)
     QPainter painter(this);
     if (m_pStore)
         m_pStore->BeginPaint();
-    const CGstSamplePtr pSample = m_pStore ? m_pStore->Newest() : CGstSamplePtr();
-    GstVideoInfo info;
-    GstVideoFrame frame;
-    if (!pSample || !gst_video_info_from_caps(&info, gst_sample_get_caps(pSample.get()))
-        || GST_VIDEO_INFO_FORMAT(&info) != GST_VIDEO_FORMAT_BGR
-        || !gst_video_frame_map(&frame, &info, gst_sample_get_buffer(pSample.get()), GST_MAP_READ))
+    const CShownPicture::SPicture picture = m_pShown->Newest();
+    // A new store shows black until its first frame.
+    if (!m_pStore || !m_pStore->Newest() || picture.image.isNull())
     {
         painter.fillRect(rect(), Qt::black);
         return;
     }
-    const QSize target = size() * devicePixelRatioF();
-    if (m_picture.size() != target)
-        m_picture = QImage(target, QImage::Format_RGB32);
-    const std::optional<OutputLevelTable> table = FindLevelTable(gst_sample_get_buffer(pSample.get()));
-    m_scaler.Scale(static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0)),
-                   GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0), GST_VIDEO_FRAME_WIDTH(&frame),
-                   GST_VIDEO_FRAME_HEIGHT(&frame), m_zoomSource ? m_zoomSource() : 1.0, table ? &*table : nullptr,
-                   m_picture);
-    gst_video_frame_unmap(&frame);
-    m_picture.setDevicePixelRatio(devicePixelRatioF());
-    painter.drawImage(0, 0, m_picture);
-    emit FramePainted(GST_BUFFER_PTS(gst_sample_get_buffer(pSample.get())));
+    // Right after a resize the picture of the old size is stretched until the next one.
+    painter.drawImage(rect(), picture.image);
+    emit FramePainted(picture.pts);
 }

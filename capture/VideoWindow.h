@@ -1,20 +1,20 @@
 #pragma once
 
-#include "FrameScaler.h"
 #include "FrameStore.h"
+#include "ShownPicture.h"
 
 #include <QImage>
 #include <QWidget>
 
 #include <gst/gst.h>
 
-#include <functional>
 #include <memory>
 
 // The video renderer's window: paints the newest frame of its frame store over its whole
-// rectangle, zoomed by the factor its zoom source gives and through the threshold's output
-// table when the frame carries one. The capture engine re-parents, places, hides and shows it; it holds no camera
-// logic and is only touched on the UI thread.
+// rectangle, zoomed by the factor set and through the threshold's output table when the
+// frame carries one. The picture is made at the window's size on the thread that delivers
+// the frame (CShownPicture); painting only draws it. The capture engine re-parents, places,
+// hides and shows it; it holds no camera logic and is only touched on the UI thread.
 class CVideoWindow : public QWidget
 {
     Q_OBJECT
@@ -24,8 +24,9 @@ public:
     // The store whose newest frame the window paints; empty paints black.
     void SetFrameStore(std::shared_ptr<CFrameStore> pStore);
 
-    // Where the zoom factor is read at each paint; empty paints the frame whole.
-    void SetZoomSource(std::function<double()> zoomSource);
+    // The zoom factor the frames are shown at (1.0 shows them whole); the newest frame is
+    // shown at it at once, so that a frozen picture follows too.
+    void SetZoom(double dZoom);
 
 signals:
     // A frame was painted; pts is its presentation time stamp (running time of its capture).
@@ -33,10 +34,15 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
+    void resizeEvent(QResizeEvent* pEvent) override;
+    void showEvent(QShowEvent* pEvent) override;
+    void hideEvent(QHideEvent* pEvent) override;
 
 private:
+    // Makes the picture of the newest frame again, at the size and zoom now set.
+    void Remake();
+    QSize PictureSize() const;
+
     std::shared_ptr<CFrameStore> m_pStore;
-    std::function<double()> m_zoomSource;
-    CFrameScaler m_scaler;
-    QImage m_picture;    // the scaled frame, kept between paints to reuse its memory
+    const std::shared_ptr<CShownPicture> m_pShown = std::make_shared<CShownPicture>();
 };

@@ -1,5 +1,6 @@
 #include "ThumbnailWorker.h"
 
+#include "BackgroundPriority.h"
 #include "ThumbnailPainter.h"
 
 #include <QThread>
@@ -75,6 +76,7 @@ void CThumbnailWorker::Request(quint64 nListing, std::vector<SThumbnailRequest> 
 
 void CThumbnailWorker::Run(const std::shared_ptr<SShared>& pShared)
 {
+    LowerThisThreadsPriority();
     SShared& shared = *pShared;
     std::unique_lock lock(shared.mutex);
     while (shared.pOwner && shared.nNext < shared.requests.size()) {

@@ -1,5 +1,6 @@
 #include "FrameScaler.h"
 
+#include "ShownPicture.h"
 #include "ZoomScaler.h"
 
 #include <gtest/gtest.h>
@@ -181,4 +182,60 @@ TEST(FrameScaler, FollowsChangesOfSizeAndZoom)
     target = QImage(8, 8, QImage::Format_RGB32);
     scaler.Scale(large.data(), 24, 8, 8, 1.0, nullptr, target);
     EXPECT_EQ(target.pixel(7, 7), PixelOf(large, 24, 7, 7));
+}
+
+// The shown picture is made on the streaming thread while the window may still draw the
+// previous one: a picture handed out never changes under its holder, the newest follows the
+// frames, and the zoom and size set are the ones the next picture is made at.
+TEST(ShownPicture, APictureHandedOutStaysAsItWasWhileNewerOnesAreMade)
+{
+    const int nWidth = 64;
+    const int nHeight = 48;
+    const int nStride = Stride(nWidth);
+    const auto SampleOf = [&](std::vector<std::uint8_t> bytes, GstClockTime pts) {
+        GstBuffer* pBuffer = gst_buffer_new_wrapped(g_memdup2(bytes.data(), bytes.size()), bytes.size());
+        GST_BUFFER_PTS(pBuffer) = pts;
+        GstCaps* pCaps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGR", "width", G_TYPE_INT,
+                                             nWidth, "height", G_TYPE_INT, nHeight, nullptr);
+        GstSample* pSample = gst_sample_new(pBuffer, pCaps, nullptr, nullptr);
+        gst_buffer_unref(pBuffer);
+        gst_caps_unref(pCaps);
+        return pSample;
+    };
+    std::vector<std::uint8_t> first = Frame(nWidth, nHeight, nStride);
+    std::vector<std::uint8_t> second = first;
+    for (std::uint8_t& byte : second)
+        byte = static_cast<std::uint8_t>(255 - byte);
+
+    CShownPicture shown;
+    GstSample* pFirst = SampleOf(first, 1);
+    GstSample* pSecond = SampleOf(second, 2);
+    shown.Make(pFirst);
+    EXPECT_TRUE(shown.Newest().image.isNull()) << "nothing is made before a size is set";
+
+    shown.SetSize(QSize(nWidth, nHeight));
+    shown.Make(pFirst);
+    const CShownPicture::SPicture held = shown.Newest();
+    ASSERT_EQ(held.image.size(), QSize(nWidth, nHeight));
+    EXPECT_EQ(held.pts, 1u);
+    const QImage heldCopy = held.image.copy();
+    for (int n = 0; n < 4; ++n)
+        shown.Make(n % 2 ? pFirst : pSecond);
+    EXPECT_EQ(held.image, heldCopy) << "the held picture was written over";
+    EXPECT_TRUE(Near(held.image.pixel(5, 7), PixelOf(first, nStride, 5, 7)));
+    EXPECT_EQ(shown.Newest().pts, 1u);
+    shown.Make(pSecond);
+    EXPECT_EQ(shown.Newest().pts, 2u);
+    EXPECT_TRUE(Near(shown.Newest().image.pixel(5, 7), PixelOf(second, nStride, 5, 7)));
+
+    // The size and zoom set are the scaler's.
+    shown.SetSize(QSize(2 * nWidth, 3 * nHeight));
+    shown.SetZoom(2.5);
+    shown.Make(pSecond);
+    QImage scaled(2 * nWidth, 3 * nHeight, QImage::Format_RGB32);
+    CFrameScaler().Scale(second.data(), nStride, nWidth, nHeight, 2.5, nullptr, scaled);
+    EXPECT_EQ(shown.Newest().image, scaled);
+    EXPECT_EQ(held.image, heldCopy);
+    gst_sample_unref(pFirst);
+    gst_sample_unref(pSecond);
 }
