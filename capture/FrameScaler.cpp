@@ -5,6 +5,9 @@
 #include <cstddef>
 #include <cstring>
 
+#include <emmintrin.h>
+#include <tmmintrin.h>
+
 namespace
 {
 constexpr int kWeightOne = CZoomAxis::kWeightOne;
@@ -19,6 +22,65 @@ constexpr std::array<std::uint8_t, 256> MakeTable(bool bDecided)
 }
 constexpr std::array<std::uint8_t, 256> kIdentity = MakeTable(false);
 constexpr std::array<std::uint8_t, 256> kDecided = MakeTable(true);
+
+// Grey levels to opaque pixels of that grey; bDecide shows each level at or above 128 white
+// and the others black. SSE2, which every x86-64 processor has, 16 pixels at a time.
+void ShowGrey(const std::uint8_t* pGrey, size_t nCount, bool bDecide, std::uint32_t* pOut)
+{
+    const __m128i opaque = _mm_set1_epi8(static_cast<char>(0xFF));
+    size_t x = 0;
+    for (; x + 16 <= nCount; x += 16)
+    {
+        __m128i grey = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pGrey + x));
+        if (bDecide)    // the bytes from 128 up are the negative ones
+            grey = _mm_cmplt_epi8(grey, _mm_setzero_si128());
+        const __m128i pairsLow = _mm_unpacklo_epi8(grey, grey);     // g g
+        const __m128i pairsHigh = _mm_unpackhi_epi8(grey, grey);
+        const __m128i alphaLow = _mm_unpacklo_epi8(grey, opaque);   // g FF
+        const __m128i alphaHigh = _mm_unpackhi_epi8(grey, opaque);
+        auto* pTarget = reinterpret_cast<__m128i*>(pOut + x);
+        _mm_storeu_si128(pTarget, _mm_unpacklo_epi16(pairsLow, alphaLow));
+        _mm_storeu_si128(pTarget + 1, _mm_unpackhi_epi16(pairsLow, alphaLow));
+        _mm_storeu_si128(pTarget + 2, _mm_unpacklo_epi16(pairsHigh, alphaHigh));
+        _mm_storeu_si128(pTarget + 3, _mm_unpackhi_epi16(pairsHigh, alphaHigh));
+    }
+    const std::uint8_t* pShown = bDecide ? kDecided.data() : kIdentity.data();
+    for (; x < nCount; ++x)
+        pOut[x] = kOpaque | std::uint32_t(pShown[pGrey[x]]) * 0x010101u;
+}
+
+void ShowColourScalar(const std::uint8_t* pBgr, size_t nFrom, size_t nCount, std::uint32_t* pOut)
+{
+    for (size_t x = nFrom; x < nCount; ++x)
+    {
+        const std::uint8_t* p = pBgr + 3 * x;
+        pOut[x] = kOpaque | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[1]) << 8) | p[0];
+    }
+}
+
+// BGR triplets to opaque pixels, four at a time by a byte shuffle (SSSE3). Each load reads 16
+// bytes for 12: the last group is left to the scalar loop so that no read passes the row.
+__attribute__((target("ssse3"))) void ShowColourShuffled(const std::uint8_t* pBgr, size_t nCount, std::uint32_t* pOut)
+{
+    const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaque));
+    size_t x = 0;
+    for (; x + 6 <= nCount; x += 4)
+    {
+        const __m128i bgr = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pBgr + 3 * x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pOut + x), _mm_or_si128(_mm_shuffle_epi8(bgr, spread), opaque));
+    }
+    ShowColourScalar(pBgr, x, nCount, pOut);
+}
+
+void ShowColour(const std::uint8_t* pBgr, size_t nCount, std::uint32_t* pOut)
+{
+    static const bool bShuffle = __builtin_cpu_supports("ssse3");
+    if (bShuffle)
+        ShowColourShuffled(pBgr, nCount, pOut);
+    else
+        ShowColourScalar(pBgr, 0, nCount, pOut);
+}
 }
 
 void CFrameScaler::Prepare(int nSourceWidth, int nSourceHeight, int nTargetWidth, int nTargetHeight, double dZoom,
@@ -124,22 +186,11 @@ void CFrameScaler::Scale(const std::uint8_t* pSource, int nSourceStride, int nSo
         for (size_t i = 0; i < nInner; ++i)
             pBlended[i] = static_cast<std::uint8_t>((pUpper[i] * nWeight0 + pLower[i] * nWeight1 + 32768u) >> 16);
 
-        pOut += nFirst;
+        // A black-and-white table's blend is decided again: pure black and white at every
+        // size, the edges where the enlarged shapes' outlines run.
         if (pTable)
-        {
-            // A black-and-white table's blend is decided again: pure black and white at
-            // every size, the edges where the enlarged shapes' outlines run.
-            const std::uint8_t* pShown = bBinary ? kDecided.data() : kIdentity.data();
-            for (size_t x = 0; x < nInner; ++x)
-                pOut[x] = kOpaque | std::uint32_t(pShown[pBlended[x]]) * 0x010101u;
-        }
+            ShowGrey(pBlended, nInner, bBinary, pOut + nFirst);
         else
-        {
-            for (size_t x = 0; x < nInner / 3; ++x)
-            {
-                const std::uint8_t* p = pBlended + 3 * x;
-                pOut[x] = kOpaque | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[1]) << 8) | p[0];
-            }
-        }
+            ShowColour(pBlended, nInner / 3, pOut + nFirst);
     }
 }

@@ -131,6 +131,15 @@ TEST(FrameScaler, TheTableMakesEveryShownPixelOneOfItsBytes)
         EXPECT_GT(nWhite, 0);
         EXPECT_GT(nBlack, 0);
     }
+    // At the frame's own size every pixel is the table's byte of its own blue value.
+    QImage same(nWidth, nHeight, QImage::Format_RGB32);
+    scaler.Scale(frame.data(), nStride, nWidth, nHeight, 1.0, &blackAndWhite, same);
+    for (int y = 0; y < nHeight; ++y)
+        for (int x = 0; x < nWidth; ++x)
+        {
+            const int nByte = blackAndWhite[qBlue(PixelOf(frame, nStride, x, y))];
+            ASSERT_EQ(same.pixel(x, y), qRgb(nByte, nByte, nByte)) << x << "," << y;
+        }
 
     // Same size and zoom 1: the table's byte of each pixel's own blue value.
     OutputLevelTable grey{};
