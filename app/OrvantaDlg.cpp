@@ -14,6 +14,7 @@
 #include "Menu.h"
 #include "MenuTemplate.h"
 #include "NoticeLabel.h"
+#include "PanKeys.h"
 #include "PanelShortcuts.h"
 #include "Resource.h"
 #include "ResourceIcon.h"
@@ -468,6 +469,11 @@ bool COrvantaDlg::PreTranslateMessage(const QKeyEvent& key, int nCtrlId)
         PostCommand(IDM_ABOUTBOX);
         return true;
     }
+    // The magnified picture moves in 2D; a text box keeps its own keys.
+    const QWidget* pFocus = QApplication::focusWidget();
+    if (m_nMode == 0 && !(pFocus && pFocus->testAttribute(Qt::WA_InputMethodEnabled))
+        && PanByKey(m_engine, key, nCtrlId != IDC_FILELIST))
+        return true;
     return ForwardPanelShortcut(key, {m_p2DPanel.get(), m_p3DPanel.get()})
         || CDialogBase::PreTranslateMessage(key, nCtrlId);
 }

@@ -429,7 +429,7 @@ CStepResult CCaptureEngine::RestartPreview(const CCaptureFormat& format)
     m_pGrabber.reset();
     RemoveDownstream(m_pVideoCapture.get());
     SetCaptureFormat(format.nWidth, format.nHeight, format.nFrameTime);
-    m_pVideoWindow = new CVideoWindow;
+    CreateVideoWindow();
     m_pMediaControl.reset(static_cast<GstElement*>(gst_object_ref(m_pGraph.get())));
     int nResult = BuildPreview();
     if (nResult < 0)
@@ -457,7 +457,7 @@ void CCaptureEngine::CreateGraph()
     if (!m_pGraph)
         return;
     ReleaseVideoWindow();
-    m_pVideoWindow = new CVideoWindow;
+    CreateVideoWindow();
     m_bVideoHidden = false;
     m_pMediaControl.reset(static_cast<GstElement*>(gst_object_ref(m_pGraph.get())));
     const CGstBusPtr pBus(gst_pipeline_get_bus(GST_PIPELINE(m_pGraph.get())));
@@ -534,10 +534,8 @@ bool CCaptureEngine::AddGrabber()
         return false;
     m_bWindowZooms = false;
     if (m_pVideoWindow)
-    {
         m_pVideoWindow->SetFrameStore(m_pGrabber->GetStore());
-        m_pVideoWindow->SetZoom(1.0);
-    }
+    ShowView();
     m_bVideoHidden = false;
     return true;
 }
@@ -562,7 +560,7 @@ int CCaptureEngine::BuildPreview()
     g_object_set(m_pThresholdFilter.get(), "output-table", TRUE, nullptr);
     g_object_set(m_pZoomFilter.get(), "apply", FALSE, nullptr);
     m_bWindowZooms = true;
-    ShowZoom();
+    ShowView();
 
     if (m_pVideoCapture)
         ConnectCameraTo(m_pThresholdFilter.get());
@@ -979,7 +977,7 @@ int CCaptureEngine::ZoomIn()
         return 0;
     m_dZoom += ZoomStep;
     m_pZoomControl->SetZoomFactor(m_dZoom);
-    ShowZoom();
+    ShowView();
     return 1;
 }
 
@@ -992,7 +990,7 @@ int CCaptureEngine::ZoomOut()
         return 0;
     m_dZoom -= ZoomStep;
     m_pZoomControl->SetZoomFactor(m_dZoom);
-    ShowZoom();
+    ShowView();
     return 1;
 }
 
@@ -1001,7 +999,8 @@ int CCaptureEngine::ResetZoom()
     if (!m_pZoomControl)
         return 0;
     m_pZoomControl->SetZoomFactor(ZoomNone);
-    ShowZoom();
+    m_view = CZoomView{};
+    ShowView();
     return 1;
 }
 
@@ -1010,7 +1009,7 @@ int CCaptureEngine::SetContrastZoom()
     if (!m_pZoomControl)
         return 0;
     m_pZoomControl->SetZoomFactor(ZoomContrast);
-    ShowZoom();
+    ShowView();
     return 1;
 }
 
@@ -1032,10 +1031,44 @@ int CCaptureEngine::SetThresholdInvert(int nInvert)
 
 // ---- Snapshot --------------------------------------------------------------------------
 
-void CCaptureEngine::ShowZoom()
+CZoomView CCaptureEngine::GetView() const
+{
+    return CZoomView{DisplayZoom(), m_view.dCentreX, m_view.dCentreY}.Clamped();
+}
+
+void CCaptureEngine::CreateVideoWindow()
+{
+    m_pVideoWindow = new CVideoWindow;
+    // Dragging moves the picture with the pointer: the view goes the other way.
+    QObject::connect(m_pVideoWindow, &CVideoWindow::Dragged, &m_notifier,
+                     [this](double dX, double dY) { PanBy(-dX, -dY); });
+}
+
+void CCaptureEngine::ShowView()
 {
     if (m_pVideoWindow)
-        m_pVideoWindow->SetZoom(DisplayZoom());
+        m_pVideoWindow->SetView(GetView());
+}
+
+bool CCaptureEngine::ShowViewIfChanged(const CZoomView& view)
+{
+    const CZoomView shown = GetView();
+    m_view = view;
+    if (GetView() == shown)
+        return false;
+    ShowView();
+    return true;
+}
+
+bool CCaptureEngine::PanBy(double dViewsX, double dViewsY)
+{
+    // From where the view is, not from a centre asked for at a larger zoom.
+    return ShowViewIfChanged(GetView().PannedBy(dViewsX, dViewsY));
+}
+
+bool CCaptureEngine::CentreView()
+{
+    return ShowViewIfChanged(CZoomView{});
 }
 
 double CCaptureEngine::DisplayZoom() const
@@ -1048,7 +1081,7 @@ double CCaptureEngine::DisplayZoom() const
 
 CPendingFrame CCaptureEngine::NewestFrame() const
 {
-    return {m_pGrabber ? m_pGrabber->GetStore()->Newest() : CGstSamplePtr(), DisplayZoom()};
+    return {m_pGrabber ? m_pGrabber->GetStore()->Newest() : CGstSamplePtr(), GetView()};
 }
 
 CFrameBlock CCaptureEngine::CopyCurrentFrame() const

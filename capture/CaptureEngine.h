@@ -146,6 +146,13 @@ public:
     double GetZoom();
     int ResetZoom();
     int SetContrastZoom();
+    // Moves the magnified view over the picture by dViewsX, dViewsY times its own width and
+    // height, as far as the picture goes; false when it did not move (at zoom 1, or at the
+    // edge). CentreView brings it back to the middle.
+    bool PanBy(double dViewsX, double dViewsY);
+    bool CentreView();
+    // What the live picture shows: the zoom factor and the point it is centred on.
+    CZoomView GetView() const;
     // Threshold stage: mode 0 none, 1 black-and-white, 2 grey; 1 when passed on.
     int SetThresholdMode(int nMode);
     int SetThresholdInvert(int nInvert);
@@ -249,10 +256,15 @@ private:
     // The grabber's newest frame with the zoom the picture shows it at.
     CPendingFrame NewestFrame() const;
     double DisplayZoom() const;
-    // Hands the zoom the picture is shown at to the video window.
-    void ShowZoom();
+    // A new video window, whose drags move the view.
+    void CreateVideoWindow();
+    // Hands the view the picture is shown at to the video window.
+    void ShowView();
+    // Makes view what is shown; false when that is what was shown already.
+    bool ShowViewIfChanged(const CZoomView& view);
 
     double m_dZoom = 1.0;
+    CZoomView m_view;    // the centre asked for; the factor is the zoom stage's
     QString m_strRecordBasePath;                        // recordings: base path of the next file
     QPointer<QWidget> m_pVideoOwner;
     CGstElementPtr m_pGraph;                            // the pipeline

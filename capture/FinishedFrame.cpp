@@ -66,10 +66,10 @@ void ApplyTable(const GstVideoFrame& source, GstVideoFrame& target, const Output
     }
 }
 
-void Zoom(const GstVideoFrame& source, GstVideoFrame& target, double dZoom)
+void Zoom(const GstVideoFrame& source, GstVideoFrame& target, const CZoomView& view)
 {
     CZoomScaler scaler;
-    scaler.Prepare(GST_VIDEO_FRAME_WIDTH(&source), GST_VIDEO_FRAME_HEIGHT(&source), dZoom);
+    scaler.Prepare(GST_VIDEO_FRAME_WIDTH(&source), GST_VIDEO_FRAME_HEIGHT(&source), view);
     scaler.Scale(static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&source, 0)),
                  GST_VIDEO_FRAME_PLANE_STRIDE(&source, 0),
                  static_cast<std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&target, 0)),
@@ -84,7 +84,7 @@ CGstSamplePtr FinishFrame(const CPendingFrame& frame)
         return {};
     GstBuffer* const pInput = gst_sample_get_buffer(pSample);
     const std::optional<OutputLevelTable> table = FindLevelTable(pInput);
-    const bool bZoom = frame.dZoom != 1.0;
+    const bool bZoom = frame.view.dFactor != 1.0;
     if (!table && !bZoom)
         return CGstSamplePtr(gst_sample_ref(pSample));
 
@@ -105,8 +105,8 @@ CGstSamplePtr FinishFrame(const CPendingFrame& frame)
     CGstBufferPtr pZoomed;
     if (bZoom)
     {
-        pZoomed = Drawn(info, pFinished, [dZoom = frame.dZoom](const GstVideoFrame& source, GstVideoFrame& target) {
-            Zoom(source, target, dZoom);
+        pZoomed = Drawn(info, pFinished, [view = frame.view](const GstVideoFrame& source, GstVideoFrame& target) {
+            Zoom(source, target, view);
         });
         if (!pZoomed)
             return {};

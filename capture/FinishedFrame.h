@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GstOwners.h"
+#include "ZoomAxis.h"
 
 // A frame of the live picture as the grabber keeps it, with what is still to be done to it
 // before it is kept: the picture is shown at the window's size, but a snapshot or a copied
@@ -8,7 +9,7 @@
 struct CPendingFrame
 {
     CGstSamplePtr pSample;   // a BGR frame; null when none has come
-    double dZoom = 1.0;      // the zoom stage's factor when it was taken
+    CZoomView view;          // the zoom factor and the point it was centred on when it was taken
 };
 
 // The frame finished at the camera's size: the output table its buffer carries written into

@@ -83,20 +83,20 @@ void ShowColour(const std::uint8_t* pBgr, size_t nCount, std::uint32_t* pOut)
 }
 }
 
-void CFrameScaler::Prepare(int nSourceWidth, int nSourceHeight, int nTargetWidth, int nTargetHeight, double dZoom,
-                           int nChannels)
+void CFrameScaler::Prepare(int nSourceWidth, int nSourceHeight, int nTargetWidth, int nTargetHeight,
+                           const CZoomView& view, int nChannels)
 {
     if (nSourceWidth == m_nSourceWidth && nSourceHeight == m_nSourceHeight && nTargetWidth == m_nTargetWidth
-        && nTargetHeight == m_nTargetHeight && dZoom == m_dZoom && nChannels == m_nChannels)
+        && nTargetHeight == m_nTargetHeight && view == m_view && nChannels == m_nChannels)
         return;
     m_nSourceWidth = nSourceWidth;
     m_nSourceHeight = nSourceHeight;
     m_nTargetWidth = nTargetWidth;
     m_nTargetHeight = nTargetHeight;
-    m_dZoom = dZoom;
+    m_view = view;
     m_nChannels = nChannels;
-    m_columns.Build(nSourceWidth, nTargetWidth, dZoom);
-    m_rows.Build(nSourceHeight, nTargetHeight, dZoom);
+    m_columns.Build(nSourceWidth, nTargetWidth, view.dFactor, view.dCentreX);
+    m_rows.Build(nSourceHeight, nTargetHeight, view.dFactor, view.dCentreY);
     const size_t nInner = static_cast<size_t>(m_columns.m_nEnd - m_columns.m_nFirst) * static_cast<size_t>(nChannels);
     m_cache[0].assign(nInner, 0);
     m_cache[1].assign(nInner, 0);
@@ -148,17 +148,17 @@ const std::uint16_t* CFrameScaler::CachedRow(int nRow, int nKeep, const std::uin
 }
 
 void CFrameScaler::Scale(const std::uint8_t* pSource, int nSourceStride, int nSourceWidth, int nSourceHeight,
-                         double dZoom, const OutputLevelTable* pTable, QImage& target)
+                         const CZoomView& view, const OutputLevelTable* pTable, QImage& target)
 {
     const int nTargetWidth = target.width();
     const int nTargetHeight = target.height();
-    if (nTargetWidth <= 0 || nTargetHeight <= 0 || nSourceWidth <= 0 || nSourceHeight <= 0 || !(dZoom > 0.0))
+    if (nTargetWidth <= 0 || nTargetHeight <= 0 || nSourceWidth <= 0 || nSourceHeight <= 0 || !(view.dFactor > 0.0))
         return;
     // With a table only the blue byte decides the pixel.
     const int nChannels = pTable ? 1 : 3;
     const bool bBinary =
         pTable && std::all_of(pTable->begin(), pTable->end(), [](std::uint8_t v) { return v == 0 || v == 255; });
-    Prepare(nSourceWidth, nSourceHeight, nTargetWidth, nTargetHeight, dZoom, nChannels);
+    Prepare(nSourceWidth, nSourceHeight, nTargetWidth, nTargetHeight, view, nChannels);
     m_nCachedRow[0] = m_nCachedRow[1] = -1;
 
     const int nFirst = m_columns.m_nFirst;

@@ -12,21 +12,21 @@ void CShownPicture::SetSize(QSize size)
     m_size = size;
 }
 
-void CShownPicture::SetZoom(double dZoom)
+void CShownPicture::SetView(const CZoomView& view)
 {
     const std::lock_guard lock(m_lock);
-    m_dZoom = dZoom;
+    m_view = view;
 }
 
 void CShownPicture::Make(GstSample* pSample)
 {
     const std::lock_guard making(m_makeLock);
     QSize size;
-    double dZoom = 1.0;
+    CZoomView view;
     {
         const std::lock_guard lock(m_lock);
         size = m_size;
-        dZoom = m_dZoom;
+        view = m_view;
     }
     GstVideoInfo info;
     GstVideoFrame frame;
@@ -39,7 +39,7 @@ void CShownPicture::Make(GstSample* pSample)
     const std::optional<OutputLevelTable> table = FindLevelTable(pBuffer);
     m_scaler.Scale(static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0)),
                    GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0), GST_VIDEO_FRAME_WIDTH(&frame),
-                   GST_VIDEO_FRAME_HEIGHT(&frame), dZoom, table ? &*table : nullptr, picture);
+                   GST_VIDEO_FRAME_HEIGHT(&frame), view, table ? &*table : nullptr, picture);
     gst_video_frame_unmap(&frame);
     const std::lock_guard lock(m_lock);
     m_newest = {picture, GST_BUFFER_PTS(pBuffer)};

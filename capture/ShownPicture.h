@@ -11,7 +11,7 @@
 
 // The picture the video window shows, made from each frame on the thread that delivers it:
 // the window's own thread then only draws a finished picture, and its event loop turns on
-// while the next one is made. The window sets the size and zoom; a new frame, or the window
+// while the next one is made. The window sets the size and the zoom view; a new frame, or the window
 // for a frame it already has when those change, makes the picture again.
 class CShownPicture
 {
@@ -22,9 +22,9 @@ public:
         GstClockTime pts = GST_CLOCK_TIME_NONE;      // the time stamp of the frame it was made from
     };
 
-    // Any thread: the size in device pixels and the zoom factor the next picture is made at.
+    // Any thread: the size in device pixels and the zoom view the next picture is made at.
     void SetSize(QSize size);
-    void SetZoom(double dZoom);
+    void SetView(const CZoomView& view);
 
     // Any thread: makes the picture of the camera's BGR frame (with the threshold's output
     // table when it carries one) and hands it on as the newest. Nothing is made while the
@@ -45,6 +45,6 @@ private:
 
     mutable std::mutex m_lock;
     QSize m_size;
-    double m_dZoom = 1.0;
+    CZoomView m_view;
     SPicture m_newest;
 };

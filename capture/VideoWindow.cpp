@@ -1,5 +1,6 @@
 #include "VideoWindow.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <utility>
@@ -24,9 +25,9 @@ void CVideoWindow::SetFrameStore(std::shared_ptr<CFrameStore> pStore)
     Remake();
 }
 
-void CVideoWindow::SetZoom(double dZoom)
+void CVideoWindow::SetView(const CZoomView& view)
 {
-    m_pShown->SetZoom(dZoom);
+    m_pShown->SetView(view);
     Remake();
 }
 
@@ -60,6 +61,31 @@ void CVideoWindow::showEvent(QShowEvent*)
 void CVideoWindow::hideEvent(QHideEvent*)
 {
     m_pShown->SetSize(QSize());
+}
+
+void CVideoWindow::mousePressEvent(QMouseEvent* pEvent)
+{
+    if (pEvent->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(pEvent);
+    m_dragFrom = pEvent->position();
+    setCursor(Qt::ClosedHandCursor);
+}
+
+void CVideoWindow::mouseMoveEvent(QMouseEvent* pEvent)
+{
+    if (!m_dragFrom || !(pEvent->buttons() & Qt::LeftButton) || width() <= 0 || height() <= 0)
+        return QWidget::mouseMoveEvent(pEvent);
+    const QPointF moved = pEvent->position() - *m_dragFrom;
+    m_dragFrom = pEvent->position();
+    emit Dragged(moved.x() / width(), moved.y() / height());
+}
+
+void CVideoWindow::mouseReleaseEvent(QMouseEvent* pEvent)
+{
+    if (pEvent->button() != Qt::LeftButton || !m_dragFrom)
+        return QWidget::mouseReleaseEvent(pEvent);
+    m_dragFrom.reset();
+    unsetCursor();
 }
 
 void CVideoWindow::paintEvent(QPaintEvent*)

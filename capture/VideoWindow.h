@@ -9,9 +9,10 @@
 #include <gst/gst.h>
 
 #include <memory>
+#include <optional>
 
 // The video renderer's window: paints the newest frame of its frame store over its whole
-// rectangle, zoomed by the factor set and through the threshold's output table when the
+// rectangle, zoomed by the view set and through the threshold's output table when the
 // frame carries one. The picture is made at the window's size on the thread that delivers
 // the frame (CShownPicture); painting only draws it. The capture engine re-parents, places,
 // hides and shows it; it holds no camera logic and is only touched on the UI thread.
@@ -24,19 +25,25 @@ public:
     // The store whose newest frame the window paints; empty paints black.
     void SetFrameStore(std::shared_ptr<CFrameStore> pStore);
 
-    // The zoom factor the frames are shown at (1.0 shows them whole); the newest frame is
-    // shown at it at once, so that a frozen picture follows too.
-    void SetZoom(double dZoom);
+    // The zoom factor and centre point the frames are shown at (factor 1.0 shows them
+    // whole); the newest frame is shown so at once, so that a frozen picture follows too.
+    void SetView(const CZoomView& view);
 
 signals:
     // A frame was painted; pts is its presentation time stamp (running time of its capture).
     void FramePainted(GstClockTime pts);
+    // The picture was dragged with the left button by dX, dY times the window's width and
+    // height (right and down are positive).
+    void Dragged(double dX, double dY);
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
     void resizeEvent(QResizeEvent* pEvent) override;
     void showEvent(QShowEvent* pEvent) override;
     void hideEvent(QHideEvent* pEvent) override;
+    void mousePressEvent(QMouseEvent* pEvent) override;
+    void mouseMoveEvent(QMouseEvent* pEvent) override;
+    void mouseReleaseEvent(QMouseEvent* pEvent) override;
 
 private:
     // Makes the picture of the newest frame again, at the size and zoom now set.
@@ -44,5 +51,6 @@ private:
     QSize PictureSize() const;
 
     std::shared_ptr<CFrameStore> m_pStore;
+    std::optional<QPointF> m_dragFrom;    // where the left button was last seen while it is down
     const std::shared_ptr<CShownPicture> m_pShown = std::make_shared<CShownPicture>();
 };

@@ -3,7 +3,31 @@
 #include <algorithm>
 #include <cmath>
 
-void CZoomAxis::Build(int nSourceLength, int nTargetLength, double dFactor)
+namespace {
+
+double ClampedCentre(double dCentre, double dFactor)
+{
+    if (!(dFactor > 1.0))
+        return 0.5;
+    const double dHalfView = 0.5 / dFactor;
+    return std::clamp(dCentre, dHalfView, 1.0 - dHalfView);
+}
+
+} // namespace
+
+CZoomView CZoomView::Clamped() const
+{
+    return {dFactor, ClampedCentre(dCentreX, dFactor), ClampedCentre(dCentreY, dFactor)};
+}
+
+CZoomView CZoomView::PannedBy(double dViewsX, double dViewsY) const
+{
+    if (!(dFactor > 1.0))
+        return Clamped();
+    return CZoomView{dFactor, dCentreX + dViewsX / dFactor, dCentreY + dViewsY / dFactor}.Clamped();
+}
+
+void CZoomAxis::Build(int nSourceLength, int nTargetLength, double dFactor, double dCentre)
 {
     m_index.assign(static_cast<size_t>(nTargetLength), 0);
     m_next.assign(static_cast<size_t>(nTargetLength), 0);
@@ -11,11 +35,12 @@ void CZoomAxis::Build(int nSourceLength, int nTargetLength, double dFactor)
     m_nFirst = nTargetLength;
     m_nEnd = 0;
 
-    const double dCentre = nSourceLength / 2.0;
+    const double dMiddle = nSourceLength / 2.0;
+    const double dViewCentre = ClampedCentre(dCentre, dFactor) * nSourceLength;
     const double dScale = static_cast<double>(nSourceLength) / nTargetLength;
     for (int i = 0; i < nTargetLength; ++i) {
         // Source position of the target pixel's centre, in pixel-centre coordinates.
-        const double dSource = ((i + 0.5) * dScale - dCentre) / dFactor + dCentre - 0.5;
+        const double dSource = ((i + 0.5) * dScale - dMiddle) / dFactor + dViewCentre - 0.5;
         if (dSource < -0.5 || dSource >= nSourceLength - 0.5)
             continue; // outside the reduced picture: black
         m_nFirst = std::min(m_nFirst, i);

@@ -72,7 +72,7 @@ static GstFlowReturn talwick_zoom_in_out_transform_frame(GstVideoFilter* filter,
     if (GST_VIDEO_FRAME_WIDTH(out_frame) != nWidth || GST_VIDEO_FRAME_HEIGHT(out_frame) != nHeight)
         goto size_mismatch;
 
-    self->m_pScaler->Prepare(nWidth, nHeight, talwick_zoom_in_out_current_factor(self));
+    self->m_pScaler->Prepare(nWidth, nHeight, CZoomView{talwick_zoom_in_out_current_factor(self)});
     self->m_pScaler->Scale(static_cast<const uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(in_frame, 0)),
                            GST_VIDEO_FRAME_PLANE_STRIDE(in_frame, 0),
                            static_cast<uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(out_frame, 0)),

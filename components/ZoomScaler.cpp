@@ -9,16 +9,16 @@ constexpr int kBytesPerPixel = 3;
 constexpr int kWeightOne = CZoomAxis::kWeightOne;
 }
 
-void CZoomScaler::Prepare(int nWidth, int nHeight, double dFactor)
+void CZoomScaler::Prepare(int nWidth, int nHeight, const CZoomView& view)
 {
-    if (nWidth == m_nWidth && nHeight == m_nHeight && dFactor == m_dFactor)
+    if (nWidth == m_nWidth && nHeight == m_nHeight && view == m_view)
         return;
     m_nWidth = nWidth;
     m_nHeight = nHeight;
-    m_dFactor = dFactor;
+    m_view = view;
 
-    m_columns.Build(nWidth, nWidth, dFactor);
-    m_rows.Build(nHeight, nHeight, dFactor);
+    m_columns.Build(nWidth, nWidth, view.dFactor, view.dCentreX);
+    m_rows.Build(nHeight, nHeight, view.dFactor, view.dCentreY);
 
     m_columnOffset.assign(nWidth, 0);
     m_columnStep.assign(nWidth, 0);

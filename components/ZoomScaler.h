@@ -5,14 +5,14 @@
 #include <cstdint>
 #include <vector>
 
-// Bilinear magnifier of a BGR picture (3 bytes a pixel, rows top-down) about its centre:
-// the output keeps the input's size and shows 1/factor of it enlarged, or, below 1.0, the
-// whole picture reduced and centred on black. Not thread-safe: one streaming thread uses it.
+// Bilinear magnifier of a BGR picture (3 bytes a pixel, rows top-down) about the view's
+// centre point: the output keeps the input's size and shows 1/factor of it enlarged, or,
+// below 1.0, the whole picture reduced and centred on black. Not thread-safe: one streaming thread uses it.
 class CZoomScaler
 {
 public:
-    // Recomputes the sampling tables when the size or the factor changed; cheap otherwise.
-    void Prepare(int nWidth, int nHeight, double dFactor);
+    // Recomputes the sampling tables when the size or the view changed; cheap otherwise.
+    void Prepare(int nWidth, int nHeight, const CZoomView& view);
 
     // Draws the zoomed picture of pSource into pTarget; both are the prepared size.
     void Scale(const uint8_t* pSource, int nSourceStride, uint8_t* pTarget, int nTargetStride);
@@ -25,7 +25,7 @@ private:
 
     int m_nWidth = 0;
     int m_nHeight = 0;
-    double m_dFactor = 0.0;
+    CZoomView m_view{0.0};
     CZoomAxis m_columns;
     CZoomAxis m_rows;
     std::vector<int32_t> m_columnOffset; // byte offsets of m_columns' source pixels

@@ -10,6 +10,7 @@
 #include "ControlSkins.h"
 #include "DialogFullWindow.h"
 #include "MainWindowLink.h"
+#include "PanKeys.h"
 #include "RecordingReport.h"
 #include "Resource.h"
 #include "SkinLibrary.h"
@@ -291,8 +292,15 @@ void CDialogFullContral::OnExit()
     CloseFullScreen();
 }
 
+bool CDialogFullContral::HandlePanKey(const QKeyEvent& key)
+{
+    return m_pEngine && PanByKey(*m_pEngine, key, true);
+}
+
 bool CDialogFullContral::PreTranslateMessage(const QKeyEvent& key, int nCtrlId)
 {
+    if (HandlePanKey(key))
+        return true;
     if (key.key() == Qt::Key_Escape) {
         EndFading();
         if (m_bRecording)

@@ -31,7 +31,8 @@ bool CDialogFullWindow::PreTranslateMessage(const QKeyEvent& key, int nCtrlId)
     if (key.key() != Qt::Key_Escape) {
         // After a click on the picture this window has the keys; the bar's shortcuts still
         // work from here.
-        if (pMain && pMain->m_pFullBar && pMain->m_pFullBar->PostShortcutCommand(key))
+        if (pMain && pMain->m_pFullBar
+            && (pMain->m_pFullBar->HandlePanKey(key) || pMain->m_pFullBar->PostShortcutCommand(key)))
             return true;
         return CDialogBase::PreTranslateMessage(key, nCtrlId);
     }

@@ -186,7 +186,7 @@ void ScaleFrame(benchmark::State& state)
     CFrameScaler scaler;
     for (auto _ : state)
     {
-        scaler.Scale(frame.data(), nStride, nSourceWidth, nSourceHeight, 1.0, nullptr, target);
+        scaler.Scale(frame.data(), nStride, nSourceWidth, nSourceHeight, CZoomView{1.0}, nullptr, target);
         benchmark::DoNotOptimize(target.constBits());
     }
     state.SetItemsProcessed(state.iterations() * target.width() * target.height());

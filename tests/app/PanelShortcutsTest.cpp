@@ -73,7 +73,8 @@ TEST_F(MainWindowTest, HiddenAndDisabledButtonsIgnoreTheirKeys)
 }
 
 // F11 from the media list enters full screen; the bar, built by its own code, names its keys
-// and takes them, except for its record button, which is never shown.
+// and takes them, except for its record button, which is never shown; the arrows move the
+// magnified picture.
 TEST_F(MainWindowTest, TheFullScreenBarTakesItsKeys)
 {
     Start();
@@ -97,6 +98,30 @@ TEST_F(MainWindowTest, TheFullScreenBarTakesItsKeys)
     // After a click on the picture the full window has the keys; they still reach the bar.
     Press(Qt::Key_Minus, Qt::NoModifier, m_pDlg->m_pFullWindow);
     ASSERT_TRUE(WaitFor([&] { return std::abs(m_pDlg->m_engine.GetZoom() - 1.0) < 1e-9; }, 3000));
+
+    // The arrows move the magnified picture from the bar and the picture alike, Home centres it.
+    for (int n = 0; n < 4; ++n)
+        m_pDlg->m_engine.ZoomIn();
+    const struct
+    {
+        QWidget* pTarget;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        double dCentreX, dCentreY;
+    } panKeys[] = {
+        {pFreeze, Qt::Key_Right, Qt::NoModifier, 0.55, 0.5},
+        {m_pDlg->m_pFullWindow, Qt::Key_Down, Qt::NoModifier, 0.55, 0.55},
+        {m_pDlg->m_pFullWindow, Qt::Key_Left, Qt::ShiftModifier, 0.5, 0.55},
+        {pFreeze, Qt::Key_Up, Qt::ShiftModifier, 0.5, 0.5},
+        {pFreeze, Qt::Key_Up, Qt::NoModifier, 0.5, 0.45},
+        {m_pDlg->m_pFullWindow, Qt::Key_Home, Qt::NoModifier, 0.5, 0.5},
+    };
+    for (const auto& k : panKeys) {
+        Press(k.key, k.modifiers, k.pTarget);
+        const CZoomView view = m_pDlg->m_engine.GetView();
+        EXPECT_DOUBLE_EQ(view.dCentreX, k.dCentreX) << k.key;
+        EXPECT_DOUBLE_EQ(view.dCentreY, k.dCentreY) << k.key;
+    }
 
     Press(Qt::Key_F11, Qt::NoModifier, pFreeze);
     EXPECT_TRUE(WaitFor([&] { return !m_pDlg->m_pFullBar && !m_pDlg->m_pFullWindow; }, 5000));

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace
@@ -47,8 +48,9 @@ QRgb PixelOf(const std::vector<std::uint8_t>& frame, int nStride, int x, int y)
 }
 }
 
-// At the frame's own size the window shows exactly what the zoom stage draws, for every
-// factor: the same region, the same interpolation, black around a reduced picture.
+// At the frame's own size the window shows exactly what the zoom stage draws (and so a
+// snapshot saves), for every factor and centre point: the same region, the same
+// interpolation, black around a reduced picture.
 TEST(FrameScaler, AtTheFramesSizeShowsWhatTheZoomStageDraws)
 {
     const int nWidth = 64;
@@ -56,20 +58,51 @@ TEST(FrameScaler, AtTheFramesSizeShowsWhatTheZoomStageDraws)
     const int nStride = Stride(nWidth);
     const std::vector<std::uint8_t> frame = Frame(nWidth, nHeight, nStride);
     for (const double dZoom : {0.5, 1.0, 1.1, 1.25, 2.0, 2.5, 4.0, 8.0})
-    {
-        CZoomScaler zoomStage;
-        zoomStage.Prepare(nWidth, nHeight, dZoom);
-        std::vector<std::uint8_t> zoomed(frame.size());
-        zoomStage.Scale(frame.data(), nStride, zoomed.data(), nStride);
+        for (const auto& [dCentreX, dCentreY] : {std::pair{0.5, 0.5}, {0.2, 0.9}, {0.0, 1.0}})
+        {
+            const CZoomView view{dZoom, dCentreX, dCentreY};
+            CZoomScaler zoomStage;
+            zoomStage.Prepare(nWidth, nHeight, view);
+            std::vector<std::uint8_t> zoomed(frame.size());
+            zoomStage.Scale(frame.data(), nStride, zoomed.data(), nStride);
 
-        QImage target(nWidth, nHeight, QImage::Format_RGB32);
-        CFrameScaler scaler;
-        scaler.Scale(frame.data(), nStride, nWidth, nHeight, dZoom, nullptr, target);
-        for (int y = 0; y < nHeight; ++y)
-            for (int x = 0; x < nWidth; ++x)
-                ASSERT_EQ(target.pixel(x, y), PixelOf(zoomed, nStride, x, y))
-                    << "zoom " << dZoom << " at " << x << "," << y;
-    }
+            QImage target(nWidth, nHeight, QImage::Format_RGB32);
+            CFrameScaler scaler;
+            scaler.Scale(frame.data(), nStride, nWidth, nHeight, view, nullptr, target);
+            for (int y = 0; y < nHeight; ++y)
+                for (int x = 0; x < nWidth; ++x)
+                    ASSERT_EQ(target.pixel(x, y), PixelOf(zoomed, nStride, x, y))
+                        << "zoom " << dZoom << " centred on " << dCentreX << "," << dCentreY << " at " << x << ","
+                        << y;
+        }
+}
+
+// A panned view shows the part of the frame it is moved to and never leaves the frame: moved
+// as far as it goes, its corner is the frame's corner; at zoom 1 and below there is nothing to
+// move.
+TEST(FrameScaler, APannedViewShowsItsPartOfTheFrameAndStopsAtTheEdges)
+{
+    const int nWidth = 64;
+    const int nHeight = 48;
+    const int nStride = Stride(nWidth);
+    const std::vector<std::uint8_t> frame = Frame(nWidth, nHeight, nStride);
+    CFrameScaler scaler;
+    QImage target(2 * nWidth, 2 * nHeight, QImage::Format_RGB32);
+    const CZoomView topLeft = CZoomView{2.0}.PannedBy(-10, -10);
+    EXPECT_EQ(topLeft, (CZoomView{2.0, 0.25, 0.25}));
+    scaler.Scale(frame.data(), nStride, nWidth, nHeight, topLeft, nullptr, target);
+    EXPECT_EQ(target.pixel(0, 0), PixelOf(frame, nStride, 0, 0));
+    const CZoomView bottomRight = CZoomView{2.0}.PannedBy(10, 10);
+    EXPECT_EQ(bottomRight, (CZoomView{2.0, 0.75, 0.75}));
+    scaler.Scale(frame.data(), nStride, nWidth, nHeight, bottomRight, nullptr, target);
+    EXPECT_EQ(target.pixel(2 * nWidth - 1, 2 * nHeight - 1), PixelOf(frame, nStride, nWidth - 1, nHeight - 1));
+
+    // A tenth of the view at zoom 4 is a fortieth of the frame; zoom 1 and below stay put.
+    const CZoomView stepped = CZoomView{4.0}.PannedBy(0.1, -0.1);
+    EXPECT_DOUBLE_EQ(stepped.dCentreX, 0.525);
+    EXPECT_DOUBLE_EQ(stepped.dCentreY, 0.475);
+    EXPECT_EQ(CZoomView{1.0}.PannedBy(0.1, 0.1), CZoomView{1.0});
+    EXPECT_EQ((CZoomView{0.5, 0.1, 0.9}.Clamped()), CZoomView{0.5});
 }
 
 // Scaled to another size, the picture keeps its geometry: a corner pixel samples the corner
@@ -83,12 +116,12 @@ TEST(FrameScaler, ScalesTheZoomsRegionToTheWindow)
     CFrameScaler scaler;
 
     QImage halved(nWidth / 2, nHeight / 2, QImage::Format_RGB32);
-    scaler.Scale(frame.data(), nStride, nWidth, nHeight, 1.0, nullptr, halved);
+    scaler.Scale(frame.data(), nStride, nWidth, nHeight, CZoomView{1.0}, nullptr, halved);
     // Target pixel (3, 2) lies midway between source columns 6, 7 and rows 4, 5.
     EXPECT_TRUE(Near(halved.pixel(3, 2), qRgb(200, (4 + 5) / 2, (3 * 6 + 4 + 3 * 7 + 5) / 2)));
 
     QImage quadrupled(4 * nWidth, 4 * nHeight, QImage::Format_RGB32);
-    scaler.Scale(frame.data(), nStride, nWidth, nHeight, 2.0, nullptr, quadrupled);
+    scaler.Scale(frame.data(), nStride, nWidth, nHeight, CZoomView{2.0}, nullptr, quadrupled);
     // Zoom 2 into a window four times the frame's size: the middle half of the frame, each of
     // its pixels over 8 x 8 window pixels, the first and the last near the window's corners.
     EXPECT_TRUE(Near(quadrupled.pixel(4, 4), PixelOf(frame, nStride, nWidth / 4, nHeight / 4)));
@@ -117,7 +150,7 @@ TEST(FrameScaler, TheTableMakesEveryShownPixelOneOfItsBytes)
     for (const auto& c : cases)
     {
         QImage target(c.nTargetWidth, c.nTargetHeight, QImage::Format_RGB32);
-        scaler.Scale(frame.data(), nStride, nWidth, nHeight, c.dZoom, &blackAndWhite, target);
+        scaler.Scale(frame.data(), nStride, nWidth, nHeight, CZoomView{c.dZoom}, &blackAndWhite, target);
         int nBlack = 0;
         int nWhite = 0;
         for (int y = 0; y < c.nTargetHeight; ++y)
@@ -133,7 +166,7 @@ TEST(FrameScaler, TheTableMakesEveryShownPixelOneOfItsBytes)
     }
     // At the frame's own size every pixel is the table's byte of its own blue value.
     QImage same(nWidth, nHeight, QImage::Format_RGB32);
-    scaler.Scale(frame.data(), nStride, nWidth, nHeight, 1.0, &blackAndWhite, same);
+    scaler.Scale(frame.data(), nStride, nWidth, nHeight, CZoomView{1.0}, &blackAndWhite, same);
     for (int y = 0; y < nHeight; ++y)
         for (int x = 0; x < nWidth; ++x)
         {
@@ -146,7 +179,7 @@ TEST(FrameScaler, TheTableMakesEveryShownPixelOneOfItsBytes)
     for (int v = 0; v < 256; ++v)
         grey[static_cast<size_t>(v)] = static_cast<std::uint8_t>(255 - v);
     QImage target(nWidth, nHeight, QImage::Format_RGB32);
-    scaler.Scale(frame.data(), nStride, nWidth, nHeight, 1.0, &grey, target);
+    scaler.Scale(frame.data(), nStride, nWidth, nHeight, CZoomView{1.0}, &grey, target);
     const int nLevel = 255 - (3 * 10 + 7);
     EXPECT_EQ(target.pixel(10, 7), qRgb(nLevel, nLevel, nLevel));
 }
@@ -169,7 +202,7 @@ TEST(FrameScaler, AThinDarkStrokeStaysBlackWhenEnlarged)
         for (const int nTargetWidth : {32, 77, 128})
         {
             QImage target(nTargetWidth, nHeight, QImage::Format_RGB32);
-            scaler.Scale(frame.data(), nStride, nWidth, nHeight, dZoom, &blackBelow50, target);
+            scaler.Scale(frame.data(), nStride, nWidth, nHeight, CZoomView{dZoom}, &blackBelow50, target);
             int nBlack = 0;
             for (int x = 0; x < nTargetWidth; ++x)
                 nBlack += target.pixel(x, nHeight / 2) == qRgb(0, 0, 0) ? 1 : 0;
@@ -184,12 +217,12 @@ TEST(FrameScaler, FollowsChangesOfSizeAndZoom)
     const std::vector<std::uint8_t> large = Frame(8, 8, 24);
     CFrameScaler scaler;
     QImage target(4, 4, QImage::Format_RGB32);
-    scaler.Scale(small.data(), 12, 4, 4, 1.0, nullptr, target);
+    scaler.Scale(small.data(), 12, 4, 4, CZoomView{1.0}, nullptr, target);
     EXPECT_EQ(target.pixel(3, 3), PixelOf(small, 12, 3, 3));
-    scaler.Scale(small.data(), 12, 4, 4, 2.0, nullptr, target);
+    scaler.Scale(small.data(), 12, 4, 4, CZoomView{2.0}, nullptr, target);
     EXPECT_TRUE(Near(target.pixel(1, 1), PixelOf(small, 12, 1, 1)));
     target = QImage(8, 8, QImage::Format_RGB32);
-    scaler.Scale(large.data(), 24, 8, 8, 1.0, nullptr, target);
+    scaler.Scale(large.data(), 24, 8, 8, CZoomView{1.0}, nullptr, target);
     EXPECT_EQ(target.pixel(7, 7), PixelOf(large, 24, 7, 7));
 }
 
@@ -239,10 +272,10 @@ TEST(ShownPicture, APictureHandedOutStaysAsItWasWhileNewerOnesAreMade)
 
     // The size and zoom set are the scaler's.
     shown.SetSize(QSize(2 * nWidth, 3 * nHeight));
-    shown.SetZoom(2.5);
+    shown.SetView(CZoomView{2.5});
     shown.Make(pSecond);
     QImage scaled(2 * nWidth, 3 * nHeight, QImage::Format_RGB32);
-    CFrameScaler().Scale(second.data(), nStride, nWidth, nHeight, 2.5, nullptr, scaled);
+    CFrameScaler().Scale(second.data(), nStride, nWidth, nHeight, CZoomView{2.5}, nullptr, scaled);
     EXPECT_EQ(shown.Newest().image, scaled);
     EXPECT_EQ(held.image, heldCopy);
     gst_sample_unref(pFirst);

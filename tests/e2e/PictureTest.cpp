@@ -1,14 +1,17 @@
 // The live picture as the user sees it: magnified, in black and white, inverted and in
-// colour again; frozen and saved as a snapshot; full screen and back.
+// colour again; frozen, moved over the page and saved as a snapshot; full screen and back.
 
 #include "CaptureSession.h"
 #include "Dialog2D.h"
 #include "EndToEndTest.h"
 #include "MainWindowControls.h"
 #include "PictureChecks.h"
+#include "UserNotice.h"
 #include "VideoWindow.h"
 
 #include <QApplication>
+#include <QListWidget>
+#include <QMouseEvent>
 #include <QScreen>
 
 #include <string>
@@ -124,6 +127,72 @@ TEST_F(EndToEndTest, TheFrozenPictureIsWhatTheSnapshotSaves)
         bool bLiveAgain = false;
         WaitForPicture([&](const QImage& picture) { return picture != frozen; }, bLiveAgain);
         EXPECT_TRUE(bLiveAgain);
+    });
+}
+
+// Magnified and frozen, the picture moves over the page with Shift and the arrows (from the
+// media list too) and by dragging it, Home brings it back, and the snapshot saves the part
+// that is shown.
+TEST_F(EndToEndTest, TheFrozenPictureMovesOverThePageAndTheSnapshotSavesWhatIsShown)
+{
+    Run([&] {
+        ASSERT_TRUE(WaitForFrame());
+        Click(Control2D(CDialog2D::IDC_FREEZE));
+        ASSERT_TRUE(Dlg().m_engine.GetSession().IsFrozen());
+        ProcessEventsFor(500);    // a frame already on its way may still arrive
+        QWidget* pList = List();
+        for (int n = 0; n < 4; ++n)
+            Press(pList, Qt::Key_Plus);
+        ASSERT_TRUE(WaitFor([&] { return Dlg().m_engine.GetView().dFactor == 2.0; }));
+        ProcessEventsFor(300);
+        const QImage centred = GrabPicture();
+
+        Press(pList, Qt::Key_Right, Qt::ShiftModifier);
+        EXPECT_DOUBLE_EQ(Dlg().m_engine.GetView().dCentreX, 0.55) << "a tenth of the view";
+        Press(pList, Qt::Key_Right);
+        EXPECT_DOUBLE_EQ(Dlg().m_engine.GetView().dCentreX, 0.55) << "the list keeps its plain arrows";
+        for (int n = 0; n < 10; ++n) {
+            Press(pList, Qt::Key_Right, Qt::ShiftModifier);
+            Press(pList, Qt::Key_Down, Qt::ShiftModifier);
+        }
+        EXPECT_EQ(Dlg().m_engine.GetView(), (CZoomView{2.0, 0.75, 0.75})) << "as far as the page goes";
+        EXPECT_EQ(CUserNotice::Instance().GetLastText(), "Edge of the page");
+        QImage panned;
+        ASSERT_TRUE(WaitFor([&] {
+            panned = GrabPicture();
+            return MeanDifference(panned, centred) > 5.0;
+        })) << "the frozen picture is drawn again where the view went";
+
+        Click(Control2D(CDialog2D::IDC_CAPTURE));
+        ASSERT_TRUE(WaitFor([&] { return !FilesIn(m_captureFolder, ".jpg").isEmpty(); }));
+        const QImage saved(m_captureFolder + "/" + FilesIn(m_captureFolder, ".jpg").value(0));
+        ASSERT_FALSE(saved.isNull());
+        EXPECT_LT(MeanDifference(saved, panned), 6.0) << "the snapshot is the part shown";
+        EXPECT_GT(MeanDifference(saved, centred), MeanDifference(saved, panned));
+
+        // Dragging the picture a quarter of its width to the right shows what lies left of it.
+        QWidget* pVideo = Dlg().m_engine.GetVideoWindow();
+        const QPointF middle(pVideo->width() / 2.0, pVideo->height() / 2.0);
+        const QPointF moved = middle + QPointF(pVideo->width() / 4.0, 0.0);
+        QMouseEvent press(QEvent::MouseButtonPress, middle, pVideo->mapToGlobal(middle), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent drag(QEvent::MouseMove, moved, pVideo->mapToGlobal(moved), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, moved, pVideo->mapToGlobal(moved), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(pVideo, &press);
+        QCoreApplication::sendEvent(pVideo, &drag);
+        QCoreApplication::sendEvent(pVideo, &release);
+        EXPECT_DOUBLE_EQ(Dlg().m_engine.GetView().dCentreX, 0.75 - 0.25 / 2.0);
+
+        // On the panel the plain arrows and Home are the picture's too.
+        QWidget* pFreeze = Control2D(CDialog2D::IDC_FREEZE);
+        Press(pFreeze, Qt::Key_Left);
+        EXPECT_DOUBLE_EQ(Dlg().m_engine.GetView().dCentreX, 0.75 - 0.25 / 2.0 - 0.05);
+        Press(pFreeze, Qt::Key_Home);
+        EXPECT_EQ(Dlg().m_engine.GetView(), CZoomView{2.0});
+        EXPECT_EQ(CUserNotice::Instance().GetLastText(), "Centre of the page");
+        ASSERT_TRUE(WaitFor([&] { return MeanDifference(GrabPicture(), centred) < 1.0; }));
     });
 }
 
