@@ -1039,6 +1039,7 @@ CZoomView CCaptureEngine::GetView() const
 void CCaptureEngine::CreateVideoWindow()
 {
     m_pVideoWindow = new CVideoWindow;
+    m_pVideoWindow->SetColourPair(ColourPairs()[m_nColourPair]);
     // Dragging moves the picture with the pointer: the view goes the other way.
     QObject::connect(m_pVideoWindow, &CVideoWindow::Dragged, &m_notifier,
                      [this](double dX, double dY) { PanBy(-dX, -dY); });
@@ -1058,6 +1059,15 @@ bool CCaptureEngine::ShowViewIfChanged(const CZoomView& view)
         return false;
     ShowView();
     return true;
+}
+
+void CCaptureEngine::SetColourPair(std::size_t nPair)
+{
+    if (nPair >= ColourPairs().size())
+        return;
+    m_nColourPair = nPair;
+    if (m_pVideoWindow)
+        m_pVideoWindow->SetColourPair(ColourPairs()[nPair]);
 }
 
 bool CCaptureEngine::PanBy(double dViewsX, double dViewsY)
@@ -1081,7 +1091,7 @@ double CCaptureEngine::DisplayZoom() const
 
 CPendingFrame CCaptureEngine::NewestFrame() const
 {
-    return {m_pGrabber ? m_pGrabber->GetStore()->Newest() : CGstSamplePtr(), GetView()};
+    return {m_pGrabber ? m_pGrabber->GetStore()->Newest() : CGstSamplePtr(), GetView(), ColourPairs()[m_nColourPair]};
 }
 
 CFrameBlock CCaptureEngine::CopyCurrentFrame() const

@@ -3,6 +3,7 @@
 #include "AsfWriter.h"
 #include "BitmapInfoHeader.h"
 #include "CaptureResult.h"
+#include "ColourPair.h"
 #include "FinishedFrame.h"
 #include "FrameGrabber.h"
 #include "GraphEventQueue.h"
@@ -153,6 +154,10 @@ public:
     bool CentreView();
     // What the live picture shows: the zoom factor and the point it is centred on.
     CZoomView GetView() const;
+    // The colours black and white are shown and saved in: one of ColourPairs(); 0, black on
+    // white, at first.
+    void SetColourPair(std::size_t nPair);
+    std::size_t GetColourPair() const { return m_nColourPair; }
     // Threshold stage: mode 0 none, 1 black-and-white, 2 grey; 1 when passed on.
     int SetThresholdMode(int nMode);
     int SetThresholdInvert(int nInvert);
@@ -265,6 +270,7 @@ private:
 
     double m_dZoom = 1.0;
     CZoomView m_view;    // the centre asked for; the factor is the zoom stage's
+    std::size_t m_nColourPair = 0;
     QString m_strRecordBasePath;                        // recordings: base path of the next file
     QPointer<QWidget> m_pVideoOwner;
     CGstElementPtr m_pGraph;                            // the pipeline

@@ -5,6 +5,7 @@
 
 #include <gst/video/video.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -50,9 +51,22 @@ CGstBufferPtr Drawn(const GstVideoInfo& info, GstBuffer* pSource, const CDraw& d
     return pTarget;
 }
 
-// table[blue] into the three bytes of every pixel.
-void ApplyTable(const GstVideoFrame& source, GstVideoFrame& target, const OutputLevelTable& table)
+// table[blue] into the three bytes of every pixel; a black-and-white table's black and white
+// in the pair's colours.
+void ApplyTable(const GstVideoFrame& source, GstVideoFrame& target, const OutputLevelTable& table,
+                const CColourPair& pair)
 {
+    const bool bBinary = std::all_of(table.begin(), table.end(), [](std::uint8_t v) { return v == 0 || v == 255; });
+    // Blue, green and red of each output level.
+    std::uint8_t channels[3][256];
+    for (int v = 0; v < 256; ++v)
+    {
+        const std::uint8_t level = table[static_cast<size_t>(v)];
+        const QRgb colour = level ? pair.paper : pair.text;
+        channels[0][v] = bBinary ? static_cast<std::uint8_t>(qBlue(colour)) : level;
+        channels[1][v] = bBinary ? static_cast<std::uint8_t>(qGreen(colour)) : level;
+        channels[2][v] = bBinary ? static_cast<std::uint8_t>(qRed(colour)) : level;
+    }
     const int nWidth = GST_VIDEO_FRAME_WIDTH(&source);
     const int nHeight = GST_VIDEO_FRAME_HEIGHT(&source);
     for (int y = 0; y < nHeight; ++y)
@@ -62,7 +76,12 @@ void ApplyTable(const GstVideoFrame& source, GstVideoFrame& target, const Output
         auto* pOut = static_cast<std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&target, 0))
                      + static_cast<long>(y) * GST_VIDEO_FRAME_PLANE_STRIDE(&target, 0);
         for (int x = 0; x < nWidth; ++x, pIn += 3, pOut += 3)
-            pOut[0] = pOut[1] = pOut[2] = table[pIn[0]];
+        {
+            const std::uint8_t blue = pIn[0];
+            pOut[0] = channels[0][blue];
+            pOut[1] = channels[1][blue];
+            pOut[2] = channels[2][blue];
+        }
     }
 }
 
@@ -95,8 +114,8 @@ CGstSamplePtr FinishFrame(const CPendingFrame& frame)
     CGstBufferPtr pLevels;
     if (table)
     {
-        pLevels = Drawn(info, pFinished, [&table](const GstVideoFrame& source, GstVideoFrame& target) {
-            ApplyTable(source, target, *table);
+        pLevels = Drawn(info, pFinished, [&table, &frame](const GstVideoFrame& source, GstVideoFrame& target) {
+            ApplyTable(source, target, *table, frame.pair);
         });
         if (!pLevels)
             return {};

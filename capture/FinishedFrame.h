@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ColourPair.h"
 #include "GstOwners.h"
 #include "ZoomAxis.h"
 
@@ -10,6 +11,7 @@ struct CPendingFrame
 {
     CGstSamplePtr pSample;   // a BGR frame; null when none has come
     CZoomView view;          // the zoom factor and the point it was centred on when it was taken
+    CColourPair pair;        // the colours a black-and-white table's black and white are shown in
 };
 
 // The frame finished at the camera's size: the output table its buffer carries written into

@@ -13,27 +13,24 @@ namespace
 constexpr int kWeightOne = CZoomAxis::kWeightOne;
 constexpr std::uint32_t kOpaque = 0xFF000000u;
 
-constexpr std::array<std::uint8_t, 256> MakeTable(bool bDecided)
+constexpr std::array<std::uint8_t, 256> MakeDecided()
 {
     std::array<std::uint8_t, 256> table{};
     for (int v = 0; v < 256; ++v)
-        table[static_cast<size_t>(v)] = bDecided ? (v < 128 ? 0 : 255) : static_cast<std::uint8_t>(v);
+        table[static_cast<size_t>(v)] = v < 128 ? 0 : 255;
     return table;
 }
-constexpr std::array<std::uint8_t, 256> kIdentity = MakeTable(false);
-constexpr std::array<std::uint8_t, 256> kDecided = MakeTable(true);
+constexpr std::array<std::uint8_t, 256> kDecided = MakeDecided();
 
-// Grey levels to opaque pixels of that grey; bDecide shows each level at or above 128 white
-// and the others black. SSE2, which every x86-64 processor has, 16 pixels at a time.
-void ShowGrey(const std::uint8_t* pGrey, size_t nCount, bool bDecide, std::uint32_t* pOut)
+// Grey levels to opaque pixels of that grey. SSE2, which every x86-64 processor has, 16
+// pixels at a time.
+void ShowGrey(const std::uint8_t* pGrey, size_t nCount, std::uint32_t* pOut)
 {
     const __m128i opaque = _mm_set1_epi8(static_cast<char>(0xFF));
     size_t x = 0;
     for (; x + 16 <= nCount; x += 16)
     {
-        __m128i grey = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pGrey + x));
-        if (bDecide)    // the bytes from 128 up are the negative ones
-            grey = _mm_cmplt_epi8(grey, _mm_setzero_si128());
+        const __m128i grey = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pGrey + x));
         const __m128i pairsLow = _mm_unpacklo_epi8(grey, grey);     // g g
         const __m128i pairsHigh = _mm_unpackhi_epi8(grey, grey);
         const __m128i alphaLow = _mm_unpacklo_epi8(grey, opaque);   // g FF
@@ -44,9 +41,33 @@ void ShowGrey(const std::uint8_t* pGrey, size_t nCount, bool bDecide, std::uint3
         _mm_storeu_si128(pTarget + 2, _mm_unpacklo_epi16(pairsHigh, alphaHigh));
         _mm_storeu_si128(pTarget + 3, _mm_unpackhi_epi16(pairsHigh, alphaHigh));
     }
-    const std::uint8_t* pShown = bDecide ? kDecided.data() : kIdentity.data();
     for (; x < nCount; ++x)
-        pOut[x] = kOpaque | std::uint32_t(pShown[pGrey[x]]) * 0x010101u;
+        pOut[x] = kOpaque | std::uint32_t(pGrey[x]) * 0x010101u;
+}
+
+// Grey levels decided again at 128: the paper's colour from there up, the text's below.
+// SSE2, 16 pixels at a time.
+void ShowDecided(const std::uint8_t* pGrey, size_t nCount, const CColourPair& pair, std::uint32_t* pOut)
+{
+    const __m128i text = _mm_set1_epi32(static_cast<int>(pair.text));
+    const __m128i paper = _mm_set1_epi32(static_cast<int>(pair.paper));
+    size_t x = 0;
+    for (; x + 16 <= nCount; x += 16)
+    {
+        // The bytes from 128 up are the negative ones: all ones where the paper shows.
+        const __m128i light = _mm_cmplt_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pGrey + x)),
+                                             _mm_setzero_si128());
+        const __m128i wordsLow = _mm_unpacklo_epi8(light, light);
+        const __m128i wordsHigh = _mm_unpackhi_epi8(light, light);
+        const __m128i masks[4] = {_mm_unpacklo_epi16(wordsLow, wordsLow), _mm_unpackhi_epi16(wordsLow, wordsLow),
+                                  _mm_unpacklo_epi16(wordsHigh, wordsHigh), _mm_unpackhi_epi16(wordsHigh, wordsHigh)};
+        auto* pTarget = reinterpret_cast<__m128i*>(pOut + x);
+        for (int n = 0; n < 4; ++n)
+            _mm_storeu_si128(pTarget + n,
+                             _mm_or_si128(_mm_and_si128(masks[n], paper), _mm_andnot_si128(masks[n], text)));
+    }
+    for (; x < nCount; ++x)
+        pOut[x] = kDecided[pGrey[x]] ? pair.paper : pair.text;
 }
 
 void ShowColourScalar(const std::uint8_t* pBgr, size_t nFrom, size_t nCount, std::uint32_t* pOut)
@@ -81,6 +102,11 @@ void ShowColour(const std::uint8_t* pBgr, size_t nCount, std::uint32_t* pOut)
     else
         ShowColourScalar(pBgr, 0, nCount, pOut);
 }
+}
+
+void CFrameScaler::SetColourPair(const CColourPair& pair)
+{
+    m_pair = pair;
 }
 
 void CFrameScaler::Prepare(int nSourceWidth, int nSourceHeight, int nTargetWidth, int nTargetHeight,
@@ -186,10 +212,12 @@ void CFrameScaler::Scale(const std::uint8_t* pSource, int nSourceStride, int nSo
         for (size_t i = 0; i < nInner; ++i)
             pBlended[i] = static_cast<std::uint8_t>((pUpper[i] * nWeight0 + pLower[i] * nWeight1 + 32768u) >> 16);
 
-        // A black-and-white table's blend is decided again: pure black and white at every
-        // size, the edges where the enlarged shapes' outlines run.
-        if (pTable)
-            ShowGrey(pBlended, nInner, bBinary, pOut + nFirst);
+        // A black-and-white table's blend is decided again: only the pair's two colours at
+        // every size, the edges where the enlarged shapes' outlines run.
+        if (bBinary)
+            ShowDecided(pBlended, nInner, m_pair, pOut + nFirst);
+        else if (pTable)
+            ShowGrey(pBlended, nInner, pOut + nFirst);
         else
             ShowColour(pBlended, nInner / 3, pOut + nFirst);
     }

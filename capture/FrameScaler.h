@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ColourPair.h"
 #include "LevelTableMeta.h"
 #include "ZoomAxis.h"
 
@@ -14,7 +15,7 @@
 // black, as the zoom stage draws it), scaled bilinearly, into the window system's 32-bit pixels. When the
 // frame carries the threshold's output table, only the pixels the picture samples go
 // through it, and a black-and-white table's blend is decided again, so that black and white
-// stays pure black and white at every size.
+// stays pure black and white at every size, shown in the colour pair set.
 class CFrameScaler
 {
 public:
@@ -23,6 +24,8 @@ public:
     // thread-safe: the UI thread uses it.
     void Scale(const std::uint8_t* pSource, int nSourceStride, int nSourceWidth, int nSourceHeight,
                const CZoomView& view, const OutputLevelTable* pTable, QImage& target);
+    // The colours a black-and-white table's black and white are shown in from now on.
+    void SetColourPair(const CColourPair& pair);
 
 private:
     void Prepare(int nSourceWidth, int nSourceHeight, int nTargetWidth, int nTargetHeight, const CZoomView& view,
@@ -38,6 +41,7 @@ private:
     int m_nTargetWidth = 0;
     int m_nTargetHeight = 0;
     CZoomView m_view{0.0};
+    CColourPair m_pair;
     int m_nChannels = 0;
     CZoomAxis m_columns;
     CZoomAxis m_rows;

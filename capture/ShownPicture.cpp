@@ -18,15 +18,23 @@ void CShownPicture::SetView(const CZoomView& view)
     m_view = view;
 }
 
+void CShownPicture::SetColourPair(const CColourPair& pair)
+{
+    const std::lock_guard lock(m_lock);
+    m_pair = pair;
+}
+
 void CShownPicture::Make(GstSample* pSample)
 {
     const std::lock_guard making(m_makeLock);
     QSize size;
     CZoomView view;
+    CColourPair pair;
     {
         const std::lock_guard lock(m_lock);
         size = m_size;
         view = m_view;
+        pair = m_pair;
     }
     GstVideoInfo info;
     GstVideoFrame frame;
@@ -37,6 +45,7 @@ void CShownPicture::Make(GstSample* pSample)
         return;
     QImage& picture = FreeBuffer(size);
     const std::optional<OutputLevelTable> table = FindLevelTable(pBuffer);
+    m_scaler.SetColourPair(pair);
     m_scaler.Scale(static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0)),
                    GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0), GST_VIDEO_FRAME_WIDTH(&frame),
                    GST_VIDEO_FRAME_HEIGHT(&frame), view, table ? &*table : nullptr, picture);

@@ -25,6 +25,7 @@ public:
     // Any thread: the size in device pixels and the zoom view the next picture is made at.
     void SetSize(QSize size);
     void SetView(const CZoomView& view);
+    void SetColourPair(const CColourPair& pair);
 
     // Any thread: makes the picture of the camera's BGR frame (with the threshold's output
     // table when it carries one) and hands it on as the newest. Nothing is made while the
@@ -46,5 +47,6 @@ private:
     mutable std::mutex m_lock;
     QSize m_size;
     CZoomView m_view;
+    CColourPair m_pair;
     SPicture m_newest;
 };

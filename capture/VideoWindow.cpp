@@ -31,6 +31,12 @@ void CVideoWindow::SetView(const CZoomView& view)
     Remake();
 }
 
+void CVideoWindow::SetColourPair(const CColourPair& pair)
+{
+    m_pShown->SetColourPair(pair);
+    Remake();
+}
+
 QSize CVideoWindow::PictureSize() const
 {
     // Nothing is made for a hidden window.

@@ -28,6 +28,8 @@ public:
     // The zoom factor and centre point the frames are shown at (factor 1.0 shows them
     // whole); the newest frame is shown so at once, so that a frozen picture follows too.
     void SetView(const CZoomView& view);
+    // The colours black-and-white pictures are shown in; the newest frame follows at once.
+    void SetColourPair(const CColourPair& pair);
 
 signals:
     // A frame was painted; pts is its presentation time stamp (running time of its capture).

@@ -292,14 +292,20 @@ void CDialogFullContral::OnExit()
     CloseFullScreen();
 }
 
-bool CDialogFullContral::HandlePanKey(const QKeyEvent& key)
+bool CDialogFullContral::HandlePictureKey(const QKeyEvent& key)
 {
-    return m_pEngine && PanByKey(*m_pEngine, key, true);
+    if (!m_pEngine)
+        return false;
+    if (key.key() == Qt::Key_P && !(key.modifiers() & Qt::ControlModifier)) {
+        NextColourPairAndTell(*m_pEngine);
+        return true;
+    }
+    return PanByKey(*m_pEngine, key, true);
 }
 
 bool CDialogFullContral::PreTranslateMessage(const QKeyEvent& key, int nCtrlId)
 {
-    if (HandlePanKey(key))
+    if (HandlePictureKey(key))
         return true;
     if (key.key() == Qt::Key_Escape) {
         EndFading();

@@ -41,9 +41,9 @@ public:
     // The main window's engine; not owned. Set once the window exists; the freeze button
     // follows the engine's freeze state from then on.
     void SetEngine(CCaptureEngine* pEngine);
-    // The keys that move the magnified view, from the bar or the full-screen picture; true
-    // when key was one of them.
-    bool HandlePanKey(const QKeyEvent& key);
+    // The picture's keys without a button (moving the magnified view, the colour pair), from
+    // the bar or the full-screen picture; true when key was one of them.
+    bool HandlePictureKey(const QKeyEvent& key);
     // Where the bar learns how long the user has been idle; the desktop's idle time by default.
     void SetIdleSource(CIdleSource idleSource) { m_idleSource = std::move(idleSource); }
 

@@ -32,7 +32,7 @@ bool CDialogFullWindow::PreTranslateMessage(const QKeyEvent& key, int nCtrlId)
         // After a click on the picture this window has the keys; the bar's shortcuts still
         // work from here.
         if (pMain && pMain->m_pFullBar
-            && (pMain->m_pFullBar->HandlePanKey(key) || pMain->m_pFullBar->PostShortcutCommand(key)))
+            && (pMain->m_pFullBar->HandlePictureKey(key) || pMain->m_pFullBar->PostShortcutCommand(key)))
             return true;
         return CDialogBase::PreTranslateMessage(key, nCtrlId);
     }

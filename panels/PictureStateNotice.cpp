@@ -23,6 +23,13 @@ QString ContrastStateText(int nStep)
     }
 }
 
+void NextColourPairAndTell(CCaptureEngine& engine)
+{
+    const std::size_t nPair = (engine.GetColourPair() + 1) % ColourPairs().size();
+    engine.SetColourPair(nPair);
+    ReportState(lcCapture(), ColourPairName(nPair));
+}
+
 void TellZoom(double dFactor)
 {
     ReportState(lcCapture(), ZoomStateText(dFactor));

@@ -23,3 +23,6 @@ void TellContrast(int nStep);
 void TellInvert(bool bInvert, int nStep);
 // A snapshot written to strPath.
 void TellSaved(const QString& strPath);
+// Shows black and white in the next colour pair (after the last, the first again) and tells
+// its name.
+void NextColourPairAndTell(CCaptureEngine& engine);

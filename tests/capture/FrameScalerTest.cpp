@@ -184,6 +184,50 @@ TEST(FrameScaler, TheTableMakesEveryShownPixelOneOfItsBytes)
     EXPECT_EQ(target.pixel(10, 7), qRgb(nLevel, nLevel, nLevel));
 }
 
+// A colour pair shows the table's black in its text colour and its white in its paper colour,
+// exactly, at every size; the first pair is the table's own black and white; a grey table
+// keeps its greys.
+TEST(FrameScaler, AColourPairShowsBlackAndWhiteInItsTwoColours)
+{
+    const int nWidth = 96;
+    const int nHeight = 54;
+    const int nStride = Stride(nWidth);
+    const std::vector<std::uint8_t> frame = Frame(nWidth, nHeight, nStride);
+    OutputLevelTable blackAndWhite{};
+    for (int v = 0; v < 256; ++v)
+        blackAndWhite[static_cast<size_t>(v)] = (v / 16) % 2 == 0 ? 0 : 255;
+    ASSERT_GE(ColourPairs().size(), 10u);
+    EXPECT_EQ(ColourPairs()[0], (CColourPair{0xFF000000u, 0xFFFFFFFFu}));
+    for (const CColourPair& pair : ColourPairs())
+    {
+        CFrameScaler scaler;
+        scaler.SetColourPair(pair);
+        QImage same(nWidth, nHeight, QImage::Format_RGB32);
+        scaler.Scale(frame.data(), nStride, nWidth, nHeight, CZoomView{1.0}, &blackAndWhite, same);
+        for (int y = 0; y < nHeight; ++y)
+            for (int x = 0; x < nWidth; ++x)
+            {
+                const bool bPaper = blackAndWhite[qBlue(PixelOf(frame, nStride, x, y))] != 0;
+                ASSERT_EQ(same.pixel(x, y), bPaper ? pair.paper : pair.text) << std::hex << pair.text << " at " << x
+                                                                                << "," << y;
+            }
+        QImage enlarged(77, 43, QImage::Format_RGB32);
+        scaler.Scale(frame.data(), nStride, nWidth, nHeight, CZoomView{2.5, 0.3, 0.6}, &blackAndWhite, enlarged);
+        for (int y = 0; y < enlarged.height(); ++y)
+            for (int x = 0; x < enlarged.width(); ++x)
+                ASSERT_TRUE(enlarged.pixel(x, y) == pair.text || enlarged.pixel(x, y) == pair.paper) << x << "," << y;
+    }
+    OutputLevelTable grey{};
+    for (int v = 0; v < 256; ++v)
+        grey[static_cast<size_t>(v)] = static_cast<std::uint8_t>(v);
+    CFrameScaler scaler;
+    scaler.SetColourPair(ColourPairs()[2]);
+    QImage target(nWidth, nHeight, QImage::Format_RGB32);
+    scaler.Scale(frame.data(), nStride, nWidth, nHeight, CZoomView{1.0}, &grey, target);
+    const int nLevel = 3 * 10 + 7;
+    EXPECT_EQ(target.pixel(10, 7), qRgb(nLevel, nLevel, nLevel));
+}
+
 // A stroke one pixel wide keeps its black through every enlargement: the levels are blended,
 // not the light and dark values before them.
 TEST(FrameScaler, AThinDarkStrokeStaysBlackWhenEnlarged)

@@ -2,6 +2,7 @@
 // colour again; frozen, moved over the page and saved as a snapshot; full screen and back.
 
 #include "CaptureSession.h"
+#include "ColourPair.h"
 #include "Dialog2D.h"
 #include "EndToEndTest.h"
 #include "MainWindowControls.h"
@@ -193,6 +194,63 @@ TEST_F(EndToEndTest, TheFrozenPictureMovesOverThePageAndTheSnapshotSavesWhatIsSh
         EXPECT_EQ(Dlg().m_engine.GetView(), CZoomView{2.0});
         EXPECT_EQ(CUserNotice::Instance().GetLastText(), "Centre of the page");
         ASSERT_TRUE(WaitFor([&] { return MeanDifference(GrabPicture(), centred) < 1.0; }));
+    });
+}
+
+// Black and white in a colour pair: P steps through the pairs and names each; the picture and
+// the snapshot show only the pair's two colours, the paper's where the page is; inverted, the
+// other way round.
+TEST_F(EndToEndTest, BlackAndWhiteShowsInTheChosenColourPairOnScreenAndInTheSnapshot)
+{
+    // The shares of the picture's pixels near the pair's text and paper colours.
+    const auto Shares = [](const QImage& picture, QRgb text, QRgb paper) {
+        const auto Near = [](QRgb a, QRgb b) {
+            return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) < 90;
+        };
+        long long nText = 0, nPaper = 0, nAll = 0;
+        for (int y = 0; y < picture.height(); y += 2)
+            for (int x = 0; x < picture.width(); x += 2, ++nAll) {
+                const QRgb pixel = picture.pixel(x, y);
+                nText += Near(pixel, text);
+                nPaper += Near(pixel, paper);
+            }
+        return std::pair{static_cast<double>(nText) / nAll, static_cast<double>(nPaper) / nAll};
+    };
+    Run([&] {
+        ASSERT_TRUE(WaitForFrame());
+        QWidget* pList = List();
+        Press(pList, Qt::Key_C);
+        Press(pList, Qt::Key_P);
+        Press(pList, Qt::Key_P);
+        ASSERT_EQ(Dlg().m_engine.GetColourPair(), 2u);
+        EXPECT_EQ(CUserNotice::Instance().GetLastText(), "Yellow on black");
+        const CColourPair pair = ColourPairs()[2];
+        bool bShown = false;
+        WaitForPicture([&](const QImage& picture) {
+            const auto [dText, dPaper] = Shares(picture, pair.text, pair.paper);
+            return dText + dPaper > 0.999 && dPaper > 0.6 && dText > 0.005;
+        }, bShown);
+        EXPECT_TRUE(bShown) << "yellow print on black paper, nothing else";
+
+        Click(Control2D(CDialog2D::IDC_FREEZE));
+        ProcessEventsFor(500);
+        Click(Control2D(CDialog2D::IDC_CAPTURE));
+        ASSERT_TRUE(WaitFor([&] { return !FilesIn(m_captureFolder, ".jpg").isEmpty(); }));
+        const QImage saved(m_captureFolder + "/" + FilesIn(m_captureFolder, ".jpg").value(0));
+        ASSERT_FALSE(saved.isNull());
+        const auto [dSavedText, dSavedPaper] = Shares(saved, pair.text, pair.paper);
+        // The saved frame is enlarged after it is coloured, and JPEG blurs colour edges.
+        EXPECT_GT(dSavedText + dSavedPaper, 0.9) << "the snapshot in the pair's colours";
+        EXPECT_GT(dSavedPaper, 0.6);
+        EXPECT_GT(dSavedText, 0.005);
+        Click(Control2D(CDialog2D::IDC_FREEZE));
+
+        Press(pList, Qt::Key_C);    // inverted: the paper in the text's colour
+        WaitForPicture([&](const QImage& picture) {
+            const auto [dText, dPaper] = Shares(picture, pair.text, pair.paper);
+            return dText + dPaper > 0.999 && dText > 0.6;
+        }, bShown);
+        EXPECT_TRUE(bShown) << "inverted: black print on yellow";
     });
 }
 
