@@ -160,19 +160,15 @@ template <typename... Units>
 }
 
 // End of the tag name that starts at name: the first white space, "/" or ">".
-// quoted tells whether a quote stands in the name. Start-tag names are short: unit by
-// unit (measured faster than the vector search here).
+// quoted tells whether a quote stands in the name. The vector search finds the end or a
+// quote; behind a quote (rare) the name goes on unit by unit.
 [[gnu::always_inline]] inline const char16_t* NameEnd(const char16_t* name, const char16_t* end, bool& quoted)
 {
-    uint8_t seen = 0;
-    const char16_t* p = name;
-    for (; p < end; ++p) {
-        const uint8_t cls = ClassOf(*p);
-        if (cls & kEndsName)
-            break;
-        seen |= cls;
-    }
-    quoted = (seen & kQuote) != 0;
+    const char16_t* p = FindFirstOf(name, end, u' ', u'\t', u'\r', u'\n', u'/', u'>', u'"', u'\'');
+    quoted = p < end && ClassOf(*p) == kQuote;
+    if (quoted)
+        while (p < end && !(ClassOf(*p) & kEndsName))
+            ++p;
     return p;
 }
 
