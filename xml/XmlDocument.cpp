@@ -164,7 +164,7 @@ inline void CXmlDocument::AppendParsed(uint32_t parent, uint32_t& lastChild, uin
     lastChild = index;
 }
 
-void CXmlDocument::LinkLastChild(uint32_t parent, uint32_t lastChild)
+inline void CXmlDocument::LinkLastChild(uint32_t parent, uint32_t lastChild)
 {
     if (lastChild != 0)
         m_table[m_table[parent].firstChild].prevSibling = lastChild;
