@@ -249,7 +249,7 @@ bool CXmlDocument::ParseDocument()
         open.push_back({0, 0, 0, 0});
         CXmlNodeScanner scanner(text, length);
         XmlNode node;
-        while (scanner.NextToken(node) != XmlNodeKind::End) {
+        while (scanner.NextMarkup(node) != XmlNodeKind::End) {
             switch (node.kind) {
             case XmlNodeKind::StartTag: {
                 if (node.length > Record::kMaxStartTagLength) {

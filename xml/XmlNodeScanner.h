@@ -81,6 +81,9 @@ public:
 
     // Classifies the node at the position, fills node and moves the position behind it.
     XmlNodeKind NextToken(XmlNode& node);
+    // The same for the next markup node, passing text and white space before it: the
+    // element table is built from markup alone.
+    XmlNodeKind NextMarkup(XmlNode& node);
 
     size_t GetPosition() const { return m_nPosition; }
 
@@ -314,6 +317,14 @@ inline CXmlNodeScanner::CXmlNodeScanner(const char16_t* text, size_t length, siz
     else
         Finish(node, XmlNodeKind::Text, static_cast<size_t>(XmlScanDetail::FindFirstOf(p, end, u'<') - m_pText));
     return node.kind;
+}
+
+[[gnu::always_inline]] inline XmlNodeKind CXmlNodeScanner::NextMarkup(XmlNode& node)
+{
+    if (m_nPosition < m_nLength && m_pText[m_nPosition] != u'<')
+        m_nPosition = static_cast<size_t>(XmlScanDetail::FindFirstOf(m_pText + m_nPosition, m_pText + m_nLength, u'<') -
+                                          m_pText);
+    return NextToken(node);
 }
 
 inline XmlNode CXmlNodeScanner::ScanMarkup(bool insideDoctype)
