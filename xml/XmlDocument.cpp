@@ -183,7 +183,7 @@ inline void CXmlDocument::AppendParsed(uint32_t parent, uint32_t& lastChild, uin
     lastChild = index;
 }
 
-inline void CXmlDocument::LinkLastChild(uint32_t parent, uint32_t lastChild)
+void CXmlDocument::LinkLastChild(uint32_t parent, uint32_t lastChild)
 {
     if (lastChild != 0)
         m_table[m_table[parent].firstChild].prevSibling = lastChild;
@@ -249,7 +249,7 @@ bool CXmlDocument::ParseDocument()
         open.push_back({0, 0, 0, 0});
         CXmlNodeScanner scanner(text, length);
         XmlNode node;
-        while (scanner.NextMarkup(node) != XmlNodeKind::End) {
+        while (scanner.NextToken(node) != XmlNodeKind::End) {
             switch (node.kind) {
             case XmlNodeKind::StartTag: {
                 if (node.length > Record::kMaxStartTagLength) {

@@ -81,9 +81,6 @@ public:
 
     // Classifies the node at the position, fills node and moves the position behind it.
     XmlNodeKind NextToken(XmlNode& node);
-    // The same for the next markup node, passing text and white space before it: the
-    // element table is built from markup alone.
-    XmlNodeKind NextMarkup(XmlNode& node);
 
     size_t GetPosition() const { return m_nPosition; }
 
@@ -163,15 +160,19 @@ template <typename... Units>
 }
 
 // End of the tag name that starts at name: the first white space, "/" or ">".
-// quoted tells whether a quote stands in the name. The vector search finds the end or a
-// quote; behind a quote (rare) the name goes on unit by unit.
+// quoted tells whether a quote stands in the name. Start-tag names are short: unit by
+// unit (measured faster than the vector search here).
 [[gnu::always_inline]] inline const char16_t* NameEnd(const char16_t* name, const char16_t* end, bool& quoted)
 {
-    const char16_t* p = FindFirstOf(name, end, u' ', u'\t', u'\r', u'\n', u'/', u'>', u'"', u'\'');
-    quoted = p < end && ClassOf(*p) == kQuote;
-    if (quoted)
-        while (p < end && !(ClassOf(*p) & kEndsName))
-            ++p;
+    uint8_t seen = 0;
+    const char16_t* p = name;
+    for (; p < end; ++p) {
+        const uint8_t cls = ClassOf(*p);
+        if (cls & kEndsName)
+            break;
+        seen |= cls;
+    }
+    quoted = (seen & kQuote) != 0;
     return p;
 }
 
@@ -182,70 +183,11 @@ template <typename... Units>
     return FindFirstOf(name, end, u' ', u'\t', u'\r', u'\n', u'/', u'>');
 }
 
-#if defined(__SSE2__)
-// Bit i set when units[i] (of sixteen, in two halves) equals c.
-[[gnu::always_inline]] inline unsigned MatchMask(__m128i low, __m128i high, char16_t c)
-{
-    const __m128i unit = _mm_set1_epi16(static_cast<short>(c));
-    return static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(low, unit), _mm_cmpeq_epi16(high, unit))));
-}
-
-// For the quote positions of a block with one kind of quote: bit i set when unit i lies
-// in a quoted section (from its opening quote up to before its closing one).
-[[gnu::always_inline]] inline unsigned InsideQuotes(unsigned quotes)
-{
-    quotes ^= quotes << 1;
-    quotes ^= quotes << 2;
-    quotes ^= quotes << 4;
-    quotes ^= quotes << 8;
-    return quotes & 0xFFFF;
-}
-#endif
-
 // First ">" in [p, end) outside a quoted section, or end when there is none (also when
-// a quoted section is not closed). Sixteen units a step without a branch per quote: a
-// tag's attributes mostly fit in one or two steps. What is left is short, and a plain
-// loop beats the vector search on it; a long quoted section goes to the vector search.
+// a quoted section is not closed). Attribute lists are mostly short, and a plain loop
+// beats the vector search on them; what is longer goes to the vector search.
 [[gnu::always_inline]] inline const char16_t* FindTagEnd(const char16_t* p, const char16_t* end)
 {
-#if defined(__SSE2__)
-    while (end - p >= 16) {
-        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8));
-        const unsigned greater = MatchMask(low, high, u'>');
-        const unsigned doubleQuotes = MatchMask(low, high, u'"');
-        const unsigned singleQuotes = MatchMask(low, high, u'\'');
-        const unsigned quotes = doubleQuotes | singleQuotes;
-        char16_t open;
-        const char16_t* section;
-        if (doubleQuotes == 0 || singleQuotes == 0) {
-            const unsigned inside = InsideQuotes(quotes);
-            const unsigned outside = greater & ~inside;
-            if (outside != 0)
-                return p + __builtin_ctz(outside);
-            if ((inside & 0x8000) == 0) {
-                p += 16;
-                continue;
-            }
-            // A quoted section runs on past the block.
-            open = doubleQuotes != 0 ? u'"' : u'\'';
-            section = p + 16;
-        } else {
-            // Both kinds: the first quote opens a section in which the other kind is text.
-            const unsigned first = static_cast<unsigned>(__builtin_ctz(quotes));
-            const unsigned before = greater & ((1u << first) - 1);
-            if (before != 0)
-                return p + __builtin_ctz(before);
-            open = p[first];
-            section = p + first + 1;
-        }
-        p = FindFirstOf(section, end, open);
-        if (p == end)
-            return end;
-        ++p;
-    }
-#endif
     constexpr std::ptrdiff_t kShort = 32;
     const char16_t* const shortEnd = end - p > kShort ? p + kShort : end;
     while (p < shortEnd) {
@@ -317,14 +259,6 @@ inline CXmlNodeScanner::CXmlNodeScanner(const char16_t* text, size_t length, siz
     else
         Finish(node, XmlNodeKind::Text, static_cast<size_t>(XmlScanDetail::FindFirstOf(p, end, u'<') - m_pText));
     return node.kind;
-}
-
-[[gnu::always_inline]] inline XmlNodeKind CXmlNodeScanner::NextMarkup(XmlNode& node)
-{
-    if (m_nPosition < m_nLength && m_pText[m_nPosition] != u'<')
-        m_nPosition = static_cast<size_t>(XmlScanDetail::FindFirstOf(m_pText + m_nPosition, m_pText + m_nLength, u'<') -
-                                          m_pText);
-    return NextToken(node);
 }
 
 inline XmlNode CXmlNodeScanner::ScanMarkup(bool insideDoctype)

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <tuple>
-#include <vector>
 
 namespace {
 
@@ -82,8 +80,9 @@ TEST(XmlNodeScanner, ClassifiesTheNodeAtThePosition)
 
 TEST(XmlNodeScanner, FindsTheEndOfALongStartTagOutsideItsQuotes)
 {
-    // Long attribute lists go sixteen units a step; each list is shifted across the
-    // steps by white space in front of it. The tag ends at the list's last unit.
+    // Attribute lists go unit by unit up to 32 units, then by the vector search; each
+    // list is shifted across that bound by white space in front of it. The tag ends at
+    // the list's last unit.
     const struct { std::u16string attributes; bool empty; } cases[] = {
         {u"x=\"a>b\">", false},
         {u"x=\"a\" y=\"b>\" z=\"c\">", false},
@@ -148,35 +147,5 @@ TEST(XmlNodeScanner, FindsTerminatorsBeyondTheVectorWidth)
         EXPECT_EQ(tag.length, 2 * padding + 9) << padding;
         const XmlNode comment = FirstNode(u"<!--" + filler + u"-->");
         EXPECT_EQ(comment.length, padding + 7) << padding;
-    }
-}
-
-TEST(XmlNodeScanner, NextMarkupPassesOnlyTextAndWhiteSpace)
-{
-    // The markup nodes NextMarkup returns are those NextToken returns, in order, however
-    // long the text between them and whether or not the text ends in text.
-    const std::u16string texts[] = {
-        u"<a>x</a>",
-        u" \r\n<a> y </a>\r\n",
-        u"leading text that runs past a vector step<a/>trailing text without markup",
-        u"<a><!-- c --><?p?>t&amp;<![CDATA[<x>]]>\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9<1></a>",
-        u"only text",
-        u"",
-    };
-    const auto nodes = [](const std::u16string& text, bool markupOnly) {
-        std::vector<std::tuple<XmlNodeKind, uint32_t, uint32_t>> found;
-        CXmlNodeScanner scanner(text.data(), text.size());
-        XmlNode node;
-        while ((markupOnly ? scanner.NextMarkup(node) : scanner.NextToken(node)) != XmlNodeKind::End) {
-            if (node.kind != XmlNodeKind::Text && node.kind != XmlNodeKind::WhiteSpace)
-                found.emplace_back(node.kind, node.start, node.length);
-        }
-        return found;
-    };
-    for (const std::u16string& text : texts) {
-        const std::string label(text.begin(), text.end());
-        const auto markup = nodes(text, true);
-        EXPECT_EQ(markup, nodes(text, false)) << label;
-        EXPECT_EQ(markup.empty(), text.find(u'<') == std::u16string::npos) << label;
     }
 }
