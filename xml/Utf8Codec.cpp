@@ -7,8 +7,9 @@
 #include <emmintrin.h>
 #endif
 #if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
 #include <tmmintrin.h>
-#define UTF8_TWO_BYTE_VECTOR 1   // SSSE3, chosen at run time
+#define UTF8_TWO_BYTE_VECTOR 1   // SSSE3 and AVX-512 VBMI2, chosen at run time
 #endif
 
 namespace {
@@ -142,6 +143,42 @@ __attribute__((target("ssse3"))) size_t WidenTwoByte(const unsigned char* in, co
     return static_cast<size_t>(in - begin);
 }
 
+// The same as WidenTwoByte, thirty-two bytes a step, where the processor can compact
+// sixteen-bit lanes in one instruction (AVX-512 VBMI2). Writes up to thirty-two units
+// past the bytes it takes.
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi2,popcnt"))) size_t
+WidenTwoByteWide(const unsigned char* in, const unsigned char* end, char16_t*& out)
+{
+    const unsigned char* const begin = in;
+    // Lane i + 1 moved to lane i: the byte after each one.
+    alignas(64) static constexpr uint16_t kNext[32] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
+                                                       12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22,
+                                                       23, 24, 25, 26, 27, 28, 29, 30, 31, 31};
+    const __m512i next = _mm512_load_si512(kNext);
+    while (end - in >= 32) {
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
+        const uint64_t high = _mm256_movepi8_mask(bytes);
+        const uint64_t continuation = _mm256_cmplt_epi8_mask(bytes, _mm256_set1_epi8(-64));
+        const uint64_t lead = _mm256_cmpgt_epi8_mask(bytes, _mm256_set1_epi8(-63)) &
+                              _mm256_cmplt_epi8_mask(bytes, _mm256_set1_epi8(-32));
+        // As in WidenTwoByte; a lead in the last byte shifts into bit 32 and stops here.
+        if ((continuation | lead) != high || continuation != lead << 1)
+            break;
+        const __m512i units = _mm512_cvtepu8_epi16(bytes);
+        const __m512i following = _mm512_permutexvar_epi16(next, units);
+        const __m512i twoByte = _mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(units, _mm512_set1_epi16(0x1F)), 6),
+                                                _mm512_and_si512(following, _mm512_set1_epi16(0x3F)));
+        const __m512i decoded = _mm512_mask_blend_epi16(static_cast<__mmask32>(lead), units, twoByte);
+        const auto kept = static_cast<__mmask32>(~continuation);
+        // Compacted in a register and stored whole: the compressing store is slow on
+        // some processors.
+        _mm512_storeu_si512(out, _mm512_maskz_compress_epi16(kept, decoded));
+        out += _mm_popcnt_u32(kept);
+        in += 32;
+    }
+    return static_cast<size_t>(in - begin);
+}
+
 #endif
 
 bool IsLeadSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
@@ -151,16 +188,21 @@ bool IsTrailSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 namespace {
 
+// The vector paths the processor offers for runs of ASCII and two-byte sequences.
+enum class Vector { None, Ssse3, Vbmi2 };
+
 // Converts the characters that start in [in, stop) into out and returns the number of
 // units written; a sequence that starts before stop may read on up to end. out needs
-// room for (stop - in) + 16 units. twoByteVector: WidenTwoByte may be used.
-template <bool twoByteVector>
+// room for (stop - in) + 32 units.
+template <Vector vector>
 size_t ConvertUtf8(const unsigned char*& in, const unsigned char* stop, const unsigned char* end, char16_t* out)
 {
     char16_t* const begin = out;
     while (in < stop) {
 #if defined(UTF8_TWO_BYTE_VECTOR)
-        if constexpr (twoByteVector)
+        if constexpr (vector == Vector::Vbmi2)
+            in += WidenTwoByteWide(in, stop, out);
+        if constexpr (vector != Vector::None)
             in += WidenTwoByte(in, stop, out);
 #endif
         const size_t ascii = WidenAscii(in, stop, out);
@@ -235,7 +277,7 @@ size_t AppendUtf8ToUtf16(std::u16string& out, std::string_view bytes, bool final
     // instead of being cleared first.
     constexpr size_t kChunk = 8192;
     constexpr size_t kLongestSequence = 4;
-    char16_t buffer[kChunk + 16];
+    char16_t buffer[kChunk + 32];
     const auto* const begin = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = begin + bytes.size();
     const unsigned char* const last =
@@ -244,14 +286,22 @@ size_t AppendUtf8ToUtf16(std::u16string& out, std::string_view bytes, bool final
     if (!final && last == end)
         return 0;
 #if defined(UTF8_TWO_BYTE_VECTOR)
-    static const bool twoByteVector = __builtin_cpu_supports("ssse3");
+    static const Vector vector = __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("avx512bw") &&
+                                         __builtin_cpu_supports("avx512vl")
+                                     ? Vector::Vbmi2
+                                 : __builtin_cpu_supports("ssse3") ? Vector::Ssse3
+                                                                   : Vector::None;
 #else
-    constexpr bool twoByteVector = false;
+    constexpr Vector vector = Vector::None;
 #endif
     while (in < last) {
         const unsigned char* const stop = last - in > std::ptrdiff_t(kChunk) ? in + kChunk : last;
-        const size_t units =
-            twoByteVector ? ConvertUtf8<true>(in, stop, end, buffer) : ConvertUtf8<false>(in, stop, end, buffer);
+        size_t units;
+        switch (vector) {
+        case Vector::Vbmi2: units = ConvertUtf8<Vector::Vbmi2>(in, stop, end, buffer); break;
+        case Vector::Ssse3: units = ConvertUtf8<Vector::Ssse3>(in, stop, end, buffer); break;
+        default: units = ConvertUtf8<Vector::None>(in, stop, end, buffer); break;
+        }
         out.append(buffer, units);
     }
     return static_cast<size_t>(in - begin);

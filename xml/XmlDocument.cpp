@@ -12,6 +12,10 @@
 #include <memory>
 #include <sys/stat.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 using Record = XmlElementRecord;
@@ -49,11 +53,26 @@ bool NameMatches(std::u16string_view longer, std::u16string_view name)
     return longer.size() == name.size() || ContinuesName(longer[name.size()]);
 }
 
-// NameMatches for the parser's end tags, on raw units: called for every end tag.
-bool EndTagMatches(const char16_t* openName, uint32_t openLength, const char16_t* endName, uint32_t endLength)
+// NameMatches for the parser's end tags, on raw units: called for every end tag. Both
+// names lie in the text, which ends at textEnd.
+bool EndTagMatches(const char16_t* openName, uint32_t openLength, const char16_t* endName, uint32_t endLength,
+                   const char16_t* textEnd)
 {
     if (openLength < endLength)
         return false;
+#if defined(__SSE2__)
+    // Names of up to eight units, most of them, in one step where eight units can be read.
+    constexpr uint32_t kStep = 8;
+    if (endLength <= kStep && textEnd - openName >= kStep && textEnd - endName >= kStep) {
+        const __m128i open = _mm_loadu_si128(reinterpret_cast<const __m128i*>(openName));
+        const __m128i closing = _mm_loadu_si128(reinterpret_cast<const __m128i*>(endName));
+        const unsigned equal = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(open, closing)));
+        const unsigned compared = (1u << (2 * endLength)) - 1;
+        if ((equal & compared) != compared)
+            return false;
+        return openLength == endLength || ContinuesName(openName[endLength]);
+    }
+#endif
     // Names are short: four units a step in registers beat a library call.
     uint32_t i = 0;
     for (; i + 4 <= endLength; i += 4) {
@@ -263,7 +282,8 @@ bool CXmlDocument::ParseDocument()
                 size_t match = open.size();
                 while (match > 1) {
                     const OpenElement& candidate = open[match - 1];
-                    if (EndTagMatches(text + candidate.nameStart, candidate.nameLength, name, node.nameLength))
+                    if (EndTagMatches(text + candidate.nameStart, candidate.nameLength, name, node.nameLength,
+                                      text + length))
                         break;
                     --match;
                 }
@@ -288,7 +308,7 @@ bool CXmlDocument::ParseDocument()
                 element.length = node.start + node.length - element.start;
                 element.tagLengths |= node.length << Record::kEndTagShift;
                 LinkLastChild(matched.index, matched.lastChild);
-                open.resize(match - 1);
+                open.erase(open.begin() + static_cast<std::ptrdiff_t>(match - 1), open.end());
                 break;
             }
             case XmlNodeKind::Error:

@@ -49,8 +49,9 @@ TEST(Utf8Codec, RoundTripsAcrossBlockBoundaries)
 
 TEST(Utf8Codec, DecodesEachSequenceInsideAccentedTextAtEveryOffset)
 {
-    // Text mixing plain and accented letters goes sixteen bytes a step; a sequence must
-    // decode the same wherever it falls in a block.
+    // Text mixing plain and accented letters goes sixteen or thirty-two bytes a step,
+    // as the processor allows; a sequence must decode the same wherever it falls in a
+    // block, in the first or the second half of a long one, or in the tail after it.
     const struct { std::string utf8; std::u16string utf16; } cases[] = {
         {"\xC3\xA9", u"\u00e9"},
         {"\xDF\xBF\xC2\x80", u"\u07FF\u0080"},
@@ -73,13 +74,13 @@ TEST(Utf8Codec, DecodesEachSequenceInsideAccentedTextAtEveryOffset)
         }
     };
     for (const auto& c : cases) {
-        for (size_t at = 0; at < 34; ++at) {
+        for (size_t at = 0; at < 70; ++at) {
             std::string utf8;
             std::u16string expected;
             fill(utf8, expected, at);
             utf8 += c.utf8;
             expected += c.utf16;
-            fill(utf8, expected, utf8.size() + 40);
+            fill(utf8, expected, utf8.size() + 72);
             EXPECT_EQ(Utf8ToUtf16(utf8), expected) << c.utf8 << " at " << at;
         }
     }

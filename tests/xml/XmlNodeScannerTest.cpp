@@ -78,6 +78,37 @@ TEST(XmlNodeScanner, ClassifiesTheNodeAtThePosition)
     }
 }
 
+TEST(XmlNodeScanner, FindsTheEndOfALongStartTagOutsideItsQuotes)
+{
+    // Attribute lists go unit by unit up to 32 units, then by the vector search; each
+    // list is shifted across that bound by white space in front of it. The tag ends at
+    // the list's last unit.
+    const struct { std::u16string attributes; bool empty; } cases[] = {
+        {u"x=\"a>b\">", false},
+        {u"x=\"a\" y=\"b>\" z=\"c\">", false},
+        {u"x='a>b' y=\"c'>d\">", false},                     // the other kind is text inside
+        {u"x='\"' y=\">'\">", false},
+        {u"x=\"" + std::u16string(40, u'>') + u"\">", false},   // a section longer than a step
+        {u"x='" + std::u16string(17, u'"') + u"'/>", true},
+        {u"x=\"1\"/>", true},
+    };
+    const std::u16string after = u"<b y='>'>\"'>";
+    for (const auto& c : cases) {
+        for (size_t pad = 1; pad < 40; ++pad) {
+            const std::u16string tag = u"<a" + std::u16string(pad, u' ') + c.attributes;
+            const std::string label(c.attributes.begin(), c.attributes.end());
+            const XmlNode node = FirstNode(tag + after);
+            EXPECT_EQ(node.kind, XmlNodeKind::StartTag) << label << " after " << pad;
+            EXPECT_EQ(node.length, tag.size()) << label << " after " << pad;
+            EXPECT_EQ(node.empty, c.empty) << label << " after " << pad;
+            // Cut before its last unit, the tag is unterminated.
+            const XmlNode cut = FirstNode(tag.substr(0, tag.size() - 1) + std::u16string(pad, u' '));
+            EXPECT_EQ(cut.kind, XmlNodeKind::Error) << label << " after " << pad;
+            EXPECT_EQ(cut.error, XmlNodeError::UnterminatedElementTag) << label << " after " << pad;
+        }
+    }
+}
+
 TEST(XmlNodeScanner, ScansOnBehindEachNode)
 {
     const std::u16string text = u"<r>\r\n <!--c--><a x='1'>t&lt;</a></r>";

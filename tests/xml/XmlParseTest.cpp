@@ -227,3 +227,35 @@ TEST(XmlParse, RejectsAStartTagTooLongForItsField)
     EXPECT_TRUE(document.SetDocumentText(text));
     EXPECT_EQ(document.GetElementTable()[2].StartTagLength(), Record::kMaxStartTagLength);
 }
+
+TEST(XmlParse, MatchesEndTagsInEveryUnitNearAndFarFromTheEnd)
+{
+    // An end tag is compared with its start tag in one step where the text goes on far
+    // enough behind it, unit by unit where it does not; a difference in any unit counts
+    // either way, and a shorter end tag matches only a name that goes on as "[", "]" or
+    // "=" allow.
+    const std::string letters = "abcdefghijkl";
+    for (const size_t tail : {size_t(0), size_t(16)}) {
+        const std::string after(tail, ' ');
+        for (size_t length = 1; length <= letters.size(); ++length) {
+            const std::string name = letters.substr(0, length);
+            for (size_t at = 0; at <= length; ++at) {
+                std::string endName = name;
+                if (at < length)
+                    endName[at] = 'X';
+                const std::string text = "<" + name + "></" + endName + ">" + after;
+                CXmlDocument document;
+                EXPECT_EQ(document.SetDocumentText(text), at == length) << text;
+            }
+        }
+        const struct { std::string start, end; bool valid; } prefixes[] = {
+            {"addr[2]", "addr", true}, {"a=b", "a", true}, {"address", "addr", false}, {"addr", "address", false},
+            {"abcdefgh]", "abcdefgh", true}, {"abcdefghi", "abcdefgh", false},
+        };
+        for (const auto& c : prefixes) {
+            const std::string text = "<" + c.start + "></" + c.end + ">" + after;
+            CXmlDocument document;
+            EXPECT_EQ(document.SetDocumentText(text), c.valid) << text;
+        }
+    }
+}
