@@ -14,9 +14,8 @@
 #include "Menu.h"
 #include "MenuTemplate.h"
 #include "NoticeLabel.h"
-#include "PanKeys.h"
 #include "PanelShortcuts.h"
-#include "PictureStateNotice.h"
+#include "PictureKeys.h"
 #include "Resource.h"
 #include "ResourceIcon.h"
 #include "ResourceTables.h"
@@ -472,14 +471,9 @@ bool COrvantaDlg::PreTranslateMessage(const QKeyEvent& key, int nCtrlId)
     }
     // The magnified picture moves in 2D; a text box keeps its own keys.
     const QWidget* pFocus = QApplication::focusWidget();
-    if (m_nMode == 0 && !(pFocus && pFocus->testAttribute(Qt::WA_InputMethodEnabled))) {
-        if (PanByKey(m_engine, key, nCtrlId != IDC_FILELIST))
-            return true;
-        if (nKey == Qt::Key_P && !bCtrl) {
-            NextColourPairAndTell(m_engine);
-            return true;
-        }
-    }
+    if (m_nMode == 0 && !(pFocus && pFocus->testAttribute(Qt::WA_InputMethodEnabled))
+        && HandlePictureKey(m_engine, key, nCtrlId != IDC_FILELIST))
+        return true;
     return ForwardPanelShortcut(key, {m_p2DPanel.get(), m_p3DPanel.get()})
         || CDialogBase::PreTranslateMessage(key, nCtrlId);
 }

@@ -1040,6 +1040,7 @@ void CCaptureEngine::CreateVideoWindow()
 {
     m_pVideoWindow = new CVideoWindow;
     m_pVideoWindow->SetColourPair(ColourPairs()[m_nColourPair]);
+    m_pVideoWindow->SetReadingGuide(m_guide);
     // Dragging moves the picture with the pointer: the view goes the other way.
     QObject::connect(m_pVideoWindow, &CVideoWindow::Dragged, &m_notifier,
                      [this](double dX, double dY) { PanBy(-dX, -dY); });
@@ -1068,6 +1069,16 @@ void CCaptureEngine::SetColourPair(std::size_t nPair)
     m_nColourPair = nPair;
     if (m_pVideoWindow)
         m_pVideoWindow->SetColourPair(ColourPairs()[nPair]);
+    SetReadingGuide(m_guide);
+}
+
+void CCaptureEngine::SetReadingGuide(const CReadingGuide& guide)
+{
+    m_guide = guide;
+    m_guide.colour = ColourPairs()[m_nColourPair].text;
+    m_guide.edge = ColourPairs()[m_nColourPair].paper;
+    if (m_pVideoWindow)
+        m_pVideoWindow->SetReadingGuide(m_guide);
 }
 
 bool CCaptureEngine::PanBy(double dViewsX, double dViewsY)

@@ -5,6 +5,7 @@
 #include "CaptureResult.h"
 #include "ColourPair.h"
 #include "FinishedFrame.h"
+#include "ReadingGuide.h"
 #include "FrameGrabber.h"
 #include "GraphEventQueue.h"
 #include "GstOwners.h"
@@ -158,6 +159,9 @@ public:
     // white, at first.
     void SetColourPair(std::size_t nPair);
     std::size_t GetColourPair() const { return m_nColourPair; }
+    // The reading line and strip over the live picture, in the colour pair's colours.
+    void SetReadingGuide(const CReadingGuide& guide);
+    const CReadingGuide& GetReadingGuide() const { return m_guide; }
     // Threshold stage: mode 0 none, 1 black-and-white, 2 grey; 1 when passed on.
     int SetThresholdMode(int nMode);
     int SetThresholdInvert(int nInvert);
@@ -271,6 +275,7 @@ private:
     double m_dZoom = 1.0;
     CZoomView m_view;    // the centre asked for; the factor is the zoom stage's
     std::size_t m_nColourPair = 0;
+    CReadingGuide m_guide;
     QString m_strRecordBasePath;                        // recordings: base path of the next file
     QPointer<QWidget> m_pVideoOwner;
     CGstElementPtr m_pGraph;                            // the pipeline

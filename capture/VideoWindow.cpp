@@ -37,6 +37,12 @@ void CVideoWindow::SetColourPair(const CColourPair& pair)
     Remake();
 }
 
+void CVideoWindow::SetReadingGuide(const CReadingGuide& guide)
+{
+    m_guide = guide;
+    update();
+}
+
 QSize CVideoWindow::PictureSize() const
 {
     // Nothing is made for a hidden window.
@@ -108,5 +114,6 @@ void CVideoWindow::paintEvent(QPaintEvent*)
     }
     // Right after a resize the picture of the old size is stretched until the next one.
     painter.drawImage(rect(), picture.image);
+    PaintReadingGuide(painter, rect(), m_guide);
     emit FramePainted(picture.pts);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FrameStore.h"
+#include "ReadingGuide.h"
 #include "ShownPicture.h"
 
 #include <QImage>
@@ -30,6 +31,8 @@ public:
     void SetView(const CZoomView& view);
     // The colours black-and-white pictures are shown in; the newest frame follows at once.
     void SetColourPair(const CColourPair& pair);
+    // The reading line and strip drawn over the picture.
+    void SetReadingGuide(const CReadingGuide& guide);
 
 signals:
     // A frame was painted; pts is its presentation time stamp (running time of its capture).
@@ -53,6 +56,7 @@ private:
     QSize PictureSize() const;
 
     std::shared_ptr<CFrameStore> m_pStore;
+    CReadingGuide m_guide;
     std::optional<QPointF> m_dragFrom;    // where the left button was last seen while it is down
     const std::shared_ptr<CShownPicture> m_pShown = std::make_shared<CShownPicture>();
 };

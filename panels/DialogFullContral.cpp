@@ -10,7 +10,7 @@
 #include "ControlSkins.h"
 #include "DialogFullWindow.h"
 #include "MainWindowLink.h"
-#include "PanKeys.h"
+#include "PictureKeys.h"
 #include "RecordingReport.h"
 #include "Resource.h"
 #include "SkinLibrary.h"
@@ -294,13 +294,7 @@ void CDialogFullContral::OnExit()
 
 bool CDialogFullContral::HandlePictureKey(const QKeyEvent& key)
 {
-    if (!m_pEngine)
-        return false;
-    if (key.key() == Qt::Key_P && !(key.modifiers() & Qt::ControlModifier)) {
-        NextColourPairAndTell(*m_pEngine);
-        return true;
-    }
-    return PanByKey(*m_pEngine, key, true);
+    return m_pEngine && ::HandlePictureKey(*m_pEngine, key, true);
 }
 
 bool CDialogFullContral::PreTranslateMessage(const QKeyEvent& key, int nCtrlId)

@@ -41,8 +41,8 @@ public:
     // The main window's engine; not owned. Set once the window exists; the freeze button
     // follows the engine's freeze state from then on.
     void SetEngine(CCaptureEngine* pEngine);
-    // The picture's keys without a button (moving the magnified view, the colour pair), from
-    // the bar or the full-screen picture; true when key was one of them.
+    // The picture's keys without a button (HandlePictureKey), from the bar or the full-screen
+    // picture; true when key was one of them.
     bool HandlePictureKey(const QKeyEvent& key);
     // Where the bar learns how long the user has been idle; the desktop's idle time by default.
     void SetIdleSource(CIdleSource idleSource) { m_idleSource = std::move(idleSource); }

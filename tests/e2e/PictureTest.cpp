@@ -254,6 +254,53 @@ TEST_F(EndToEndTest, BlackAndWhiteShowsInTheChosenColourPairOnScreenAndInTheSnap
     });
 }
 
+// The reading line and strip: L and B switch them on and say so, Ctrl+Down moves them, ] makes
+// the strip higher; they are drawn over the picture and left out of the snapshot.
+TEST_F(EndToEndTest, TheReadingLineAndStripShowOverThePictureButNotInTheSnapshot)
+{
+    Run([&] {
+        ASSERT_TRUE(WaitForFrame());
+        Click(Control2D(CDialog2D::IDC_FREEZE));
+        ProcessEventsFor(500);    // a frame already on its way may still arrive
+        const QImage plain = GrabPicture();
+        QWidget* pList = List();
+
+        Press(pList, Qt::Key_L);
+        EXPECT_EQ(CUserNotice::Instance().GetLastText(), "Reading line on");
+        Press(pList, Qt::Key_Down, Qt::ControlModifier);
+        EXPECT_DOUBLE_EQ(Dlg().m_engine.GetReadingGuide().dPosition, 0.55);
+        Press(pList, Qt::Key_B);
+        EXPECT_EQ(CUserNotice::Instance().GetLastText(), "Reading strip on");
+        Press(pList, Qt::Key_BracketRight);
+        EXPECT_EQ(CUserNotice::Instance().GetLastText(), "Reading strip 25% high");
+        QImage guided;
+        ASSERT_TRUE(WaitFor([&] {
+            guided = GrabPicture();
+            return guided.size() == plain.size() && guided != plain;
+        }));
+        const int nLine = static_cast<int>(0.55 * guided.height());
+        for (const int x : {0, guided.width() / 2, guided.width() - 1})
+            EXPECT_EQ(guided.pixel(x, nLine), 0xFF000000u) << "the line crosses the picture at " << x;
+        const auto Light = [](const QImage& picture, int y) {
+            long long nSum = 0;
+            for (int x = 0; x < picture.width(); ++x)
+                nSum += qGray(picture.pixel(x, y));
+            return static_cast<double>(nSum) / picture.width();
+        };
+        const int nAbove = guided.height() / 10;
+        EXPECT_LT(Light(guided, nAbove), Light(plain, nAbove) / 2) << "dimmed above the strip";
+        const int nInside = nLine + guided.height() / 20;
+        EXPECT_NEAR(Light(guided, nInside), Light(plain, nInside), 1.0) << "the strip's band as it was";
+
+        Click(Control2D(CDialog2D::IDC_CAPTURE));
+        ASSERT_TRUE(WaitFor([&] { return !FilesIn(m_captureFolder, ".jpg").isEmpty(); }));
+        const QImage saved(m_captureFolder + "/" + FilesIn(m_captureFolder, ".jpg").value(0));
+        ASSERT_FALSE(saved.isNull());
+        EXPECT_LT(MeanDifference(saved, plain), 6.0) << "the snapshot has neither";
+        EXPECT_GT(MeanDifference(saved, guided), MeanDifference(saved, plain));
+    });
+}
+
 TEST_F(EndToEndTest, FullScreenAndBackWithEscape)
 {
     Run([&] {
