@@ -142,7 +142,8 @@ TEST_F(WebWireTest, WebModeShowsTheWebSettingPageAnd2DModeHidesIt)
     Start();
     // The page is opened once the start-up timer ran, while the panel is still hidden.
     ASSERT_TRUE(WaitFor([&] {
-        return m_pDlg->m_pWebPanel->GetBrowser() && m_pDlg->m_pWebPanel->GetBrowser()->url() == AppFileUrl("adpublic.html");
+        return m_pDlg->m_pWebPanel->GetBrowser()
+               && qobject_cast<CWebBrowser2*>(m_pDlg->m_pWebPanel->GetBrowser()->GetWidget())->url() == AppFileUrl("adpublic.html");
     }));
     CDialogWeb& web = *m_pDlg->m_pWebPanel;
     EXPECT_FALSE(web.isVisible());
