@@ -197,9 +197,6 @@ void COrvantaDlg::ShowBanner()
                                        .arg(m_strBannerAddress, module.GetFailure()));
             return;
         }
-        // A window of its own: the web view is composited through OpenGL, and only the window
-        // that holds it is; the picture beside it is not drawn again through that.
-        m_bannerBrowser->setAttribute(Qt::WA_NativeWindow);
         m_pBanner = pFactory->CreateBanner(QString::fromStdString(CBannerWorker::LocalPage()), m_bannerBrowser);
         m_bannerBrowser->layout()->addWidget(m_pBanner->GetWidget());
     }

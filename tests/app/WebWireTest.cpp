@@ -220,4 +220,32 @@ TEST_F(WebWireTest, WithAWebViewThePictureAndANoticeOverItReachTheScreen)
     EXPECT_TRUE(WaitFor([&] { return darkShare(pNotice, pNotice->rect()) > 0.6; }));
 }
 
+// A remote banner is drawn by the web engine in a window of its own beside the picture: both
+// reach the screen.
+TEST_F(WebWireTest, ARemoteBannerAndThePictureBesideItReachTheScreen)
+{
+    CTestHttpServer server;
+    server.SetRoute("/banner", {200, "<title>red</title><body style=\"background:#ff0000\"></body>", 200, "",
+                                CTestHttpServer::Behaviour::Answer, "", "text/html"});
+    server.SetRoute("/list.xml", {200, "<?xml version=\"1.0\"?><list><close>2</close><addr>" + server.Url("/banner")
+                                      + "</addr></list>", 200, "", CTestHttpServer::Behaviour::Answer, "", "text/xml"});
+    WriteBannerList(server.Url("/list.xml"));
+    Start();
+    ASSERT_TRUE(WaitForFrame());
+    ASSERT_TRUE(WaitFor([&] { return Banner() && Banner()->title() == "red"; }));
+    // The centre of a widget's rectangle as the screen shows it.
+    const auto shownCentre = [&](const QWidget* pWidget) {
+        const QPoint centre = pWidget->mapToGlobal(pWidget->rect().center());
+        return m_pDlg->screen()->grabWindow(0, centre.x(), centre.y(), 1, 1).toImage().pixelColor(0, 0);
+    };
+    EXPECT_TRUE(WaitFor([&] { return shownCentre(Banner()) == QColor(255, 0, 0); }))
+        << "the banner shows " << shownCentre(Banner()).name().toStdString();
+    // The document camera films dark print on light paper: not black, not the banner's red.
+    const CVideoWindow* pVideo = m_pDlg->m_engine.GetVideoWindow();
+    EXPECT_TRUE(WaitFor([&] {
+        const QColor shown = shownCentre(pVideo);
+        return shown.lightness() > 80 && shown != QColor(255, 0, 0);
+    })) << "the picture shows " << shownCentre(pVideo).name().toStdString();
+}
+
 } // namespace
