@@ -2,7 +2,6 @@
 
 #include "AboutDlg.h"
 #include "AppSettings.h"
-#include "BannerBrowser.h"
 #include "CaptureFolderRecovery.h"
 #include "DeviceArrivalWatch.h"
 #include "DialogFullContral.h"
@@ -22,7 +21,9 @@
 #include "SkinLibrary.h"
 #include "UserNotice.h"
 #include "VideoWindow.h"
-#include "WebEngineStart.h"
+#include "WebEngineModule.h"
+#include "WebView.h"
+#include "WebViewFactory.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -184,22 +185,24 @@ void COrvantaDlg::ShowBanner()
                      || m_strBannerAddress == QString::fromStdString(CBannerWorker::LocalPage());
     if (bLocal || !m_bWebViewsAllowed || m_bBannerRefused) {
         if (m_pBanner)
-            m_pBanner->hide();
+            m_pBanner->GetWidget()->hide();
         m_pBannerGuide->show();
         return;
     }
     if (!m_pBanner) {
-        if (const QString refusal = WebEngineStartRefusal(); !refusal.isEmpty()) {
+        CWebEngineModule& module = CWebEngineModule::Instance();
+        CWebViewFactory* pFactory = module.GetFactory();
+        if (!pFactory) {
             m_bBannerRefused = 1;
             ReportFailure(lcWeb(), QCoreApplication::translate("Talwick", "The banner %1 is not shown. %2")
-                                       .arg(m_strBannerAddress, refusal));
+                                       .arg(m_strBannerAddress, module.GetFailure()));
             return;
         }
-        m_pBanner = new CBannerBrowser(m_bannerBrowser);
-        m_bannerBrowser->layout()->addWidget(m_pBanner);
+        m_pBanner = pFactory->CreateBanner(QString::fromStdString(CBannerWorker::LocalPage()), m_bannerBrowser);
+        m_bannerBrowser->layout()->addWidget(m_pBanner->GetWidget());
     }
     m_pBannerGuide->hide();
-    m_pBanner->show();
+    m_pBanner->GetWidget()->show();
     m_pBanner->ShowPage(m_strBannerAddress);
 }
 

@@ -13,7 +13,7 @@
 
 #include <memory>
 
-class CBannerBrowser;
+class CWebView;
 class CDeviceArrivalWatch;
 class CKeyGuide;
 class CMediaLibrary;
@@ -146,7 +146,7 @@ private:
     // for a while: the banner browser is made only for a remote page, and only once the first
     // camera frame was painted or the start-up timer ran.
     CKeyGuide* m_pBannerGuide = nullptr;
-    CBannerBrowser* m_pBanner = nullptr;
+    CWebView* m_pBanner = nullptr;
     QString m_strBannerAddress;
     int m_bWebViewsAllowed = 0;
     int m_bBannerRefused = 0;

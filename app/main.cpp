@@ -2,6 +2,7 @@
 #include "CommandLine.h"
 #include "InterfaceLanguage.h"
 #include "OrvantaApp.h"
+#include "WebEngineAtStart.h"
 
 #include <QCoreApplication>
 
@@ -19,8 +20,11 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    // The web engine shares its rendering contexts with the application's.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The web engine shares its rendering contexts with the application's. Asked for only when
+    // a page is shown at once: the shared context loads OpenGL at start. A web engine loaded
+    // later without it warns and shows its pages all the same.
+    if (WebEngineNeededAtStart())
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     COrvantaApp application(argc, argv);
     application.InitInstance();
     return application.ExitInstance();

@@ -569,6 +569,10 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Web pages cannot be shown: the web engine module %1 could not be loaded (%2). Reinstall Talwick.</source>
+        <translation>无法显示网页：网页引擎模块 %1 无法加载（%2）。请重新安装 Talwick。</translation>
+    </message>
+    <message>
         <source>The banner page %1 was refused: it is not a web address</source>
         <translation type="unfinished"></translation>
     </message>

@@ -4,8 +4,9 @@
 #include "KeyGuide.h"
 #include "Resource.h"
 #include "UserNotice.h"
-#include "WebBrowser2.h"
-#include "WebEngineStart.h"
+#include "WebEngineModule.h"
+#include "WebView.h"
+#include "WebViewFactory.h"
 
 #include <QLayout>
 #include <QLoggingCategory>
@@ -41,19 +42,21 @@ int CDialogWeb::OpenPage(const QString& text)
         address = QStringLiteral("file://") + QString::fromStdString(CAppUtility().GetAppFolder())
                   + QLatin1Char('/') + text;
     if (!m_pBrowser) {
-        if (const QString refusal = WebEngineStartRefusal(); !refusal.isEmpty()) {
-            const QString message = tr("The web page %1 is not shown. %2").arg(address, refusal);
+        CWebEngineModule& module = CWebEngineModule::Instance();
+        CWebViewFactory* pFactory = module.GetFactory();
+        if (!pFactory) {
+            const QString message = tr("The web page %1 is not shown. %2").arg(address, module.GetFailure());
             ReportFailure(lcWeb(), message);
             m_pGuide->ShowMessage(message);
             return 1;
         }
         QWidget* pHost = GetDlgItem(IDC_WEBBROWSER);
-        m_pBrowser = new CWebBrowser2(pHost);
+        m_pBrowser = pFactory->CreateBrowser(pHost);
         // The guide's layout item comes back to be deleted.
-        delete pHost->layout()->replaceWidget(m_pGuide, m_pBrowser);
+        delete pHost->layout()->replaceWidget(m_pGuide, m_pBrowser->GetWidget());
         m_pGuide->hide();
-        m_pBrowser->show();
+        m_pBrowser->GetWidget()->show();
     }
-    m_pBrowser->Navigate(address);
+    m_pBrowser->ShowPage(address);
     return 1;
 }

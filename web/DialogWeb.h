@@ -3,11 +3,11 @@
 #include "DialogBase.h"
 
 class CKeyGuide;
-class CWebBrowser2;
+class CWebView;
 
 // The web panel (template 133): a child window whose content always fills it. It shows the
-// key guide until OpenPage; the web browser, and with it the web engine, is made by the first
-// OpenPage. Create it with Create(parent).
+// key guide until OpenPage; the web browser, and with it the web engine's module, is made by
+// the first OpenPage. Create it with Create(parent).
 class CDialogWeb : public CDialogBase
 {
     Q_OBJECT
@@ -20,10 +20,11 @@ public:
 
     // Shows text: unchanged when its first four characters are "http" in any case,
     // otherwise as the file "file://" + program folder + "/" + text. When the web engine
-    // cannot run, says why, on the panel and to the user. Returns 1.
+    // cannot run or its module cannot be loaded, says why, on the panel and to the user.
+    // Returns 1.
     int OpenPage(const QString& text);
     // The browser; null until OpenPage made it.
-    CWebBrowser2* GetBrowser() const { return m_pBrowser; }
+    CWebView* GetBrowser() const { return m_pBrowser; }
     // The key guide shown while there is no page, or why there is none.
     CKeyGuide* GetGuide() const { return m_pGuide; }
 
@@ -35,5 +36,5 @@ protected:
 
 private:
     CKeyGuide* m_pGuide = nullptr;
-    CWebBrowser2* m_pBrowser = nullptr;
+    CWebView* m_pBrowser = nullptr;
 };

@@ -1,10 +1,12 @@
 // The live picture as a user runs it: the CPU the whole program (with every process it
 // started) uses per painted frame, 1080p at 30 frames a second, black and white at zoom 2 in
-// the main window; beside it a stock GStreamer chain that crops first and scales to the
+// the main window, without and with a web page (a remote banner from 127.0.0.1) beside it;
+// beside it a stock GStreamer chain that crops first and scales to the
 // same window size, in this process; and the memory the program's process tree holds after
 // half a minute of preview. Run under a virtual X server with xdotool installed, e.g.
 // xvfb-run -a -s "-screen 0 1920x1080x24" bin/live_bench
 
+#include "TestHttpServer.h"
 #include "VirtualDevices.h"
 
 #include <benchmark/benchmark.h>
@@ -125,12 +127,17 @@ void MeasurePerFrame(benchmark::State& state, const std::function<long long()>& 
 }
 
 // The program with the demonstration cameras, in a fresh working folder, reporting the frames
-// it paints.
+// it paints; with a banner list address, the banner shows the list's pages in a web view.
 class CRunningTalwick
 {
 public:
-    CRunningTalwick()
+    explicit CRunningTalwick(const std::string& bannerList = std::string())
     {
+        if (!bannerList.empty()) {
+            QFile list(m_folder.filePath(QStringLiteral("adaddr.xml")));
+            if (list.open(QIODevice::WriteOnly))
+                list.write(QByteArray::fromStdString("<?xml version=\"1.0\"?><adaddr><addr>" + bannerList + "</addr></adaddr>"));
+        }
         m_process.setWorkingDirectory(m_folder.path());
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
@@ -190,9 +197,8 @@ private:
 
 // CPU of the whole process tree per painted frame, black and white at zoom 2 (four steps of
 // 0.25, then the contrast key: from zoom 2 it keeps the zoom).
-void BM_LiveMainWindow(benchmark::State& state)
+void MeasureLiveMainWindow(benchmark::State& state, CRunningTalwick& program)
 {
-    CRunningTalwick program;
     if (program.PaintedFrames() < 0 || !program.PressKeys({"plus", "plus", "plus", "plus", "c"})) {
         state.SkipWithError("the program did not start painting, or took no keys");
         return;
@@ -201,7 +207,38 @@ void BM_LiveMainWindow(benchmark::State& state)
     MeasurePerFrame(state, [&program] { return program.PaintedFrames(); },
                     [&program] { return TreeCpuSeconds(program.Pid()); }, "painted_fps");
 }
+
+void BM_LiveMainWindow(benchmark::State& state)
+{
+    CRunningTalwick program;
+    MeasureLiveMainWindow(state, program);
+}
 BENCHMARK(BM_LiveMainWindow)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(3);
+
+// The same with the web engine running: a remote banner page, a still one, in the window.
+void BM_LiveMainWindowWithWebPage(benchmark::State& state)
+{
+    CTestHttpServer server;
+    server.SetRoute("/banner.html", {.getBody = "<html><body style=\"background:#000;color:#ff0\">"
+                                                "<h1>Banner</h1></body></html>",
+                                     .contentType = "text/html"});
+    server.SetPage("/list.xml", "<?xml version=\"1.0\"?><list><close>2</close><addr>" + server.Url("/banner.html")
+                                    + "</addr></list>");
+    CRunningTalwick program(server.Url("/list.xml"));
+    // The worker fetches the page first, then the banner's web view loads it.
+    const auto pageLoads = [&server] {
+        const std::vector<std::string> paths = server.RequestedPaths();
+        return std::count(paths.begin(), paths.end(), "GET /banner.html");
+    };
+    for (int nWait = 0; nWait < 300 && pageLoads() < 2; ++nWait)
+        QThread::msleep(100);
+    if (pageLoads() < 2) {
+        state.SkipWithError("the banner's web view never loaded its page");
+        return;
+    }
+    MeasureLiveMainWindow(state, program);
+}
+BENCHMARK(BM_LiveMainWindowWithWebPage)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(3);
 
 // A chain a user could put together from stock elements: the same virtual camera at 1080p30,
 // the middle half cropped first, scaled to the main window's picture size, contrast raised

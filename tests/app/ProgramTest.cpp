@@ -1,6 +1,7 @@
 // The program itself, started as a user starts it: its command line, and the termination
 // signals that close it the normal way.
 
+#include "TestHttpServer.h"
 #include "UiTestSupport.h"
 
 #include <QDir>
@@ -20,6 +21,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 
@@ -293,3 +295,72 @@ TEST(Program, ATerminationDuringAHangingBannerRequestEndsTheProgramWithItsSettin
 }
 
 } // namespace
+
+namespace {
+
+bool MapsLibrary(const QProcess& process, const char* pszLibrary)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(process.processId()));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(pszLibrary);
+}
+
+} // namespace
+
+// The web engine's libraries, and the OpenGL its shared contexts bring, are mapped only when
+// a web page is shown: the settings of a fresh installation never load them, a web panel page
+// loads the module and its page from the network.
+TEST(Program, OnlyAWebPageLoadsTheWebEngine)
+{
+    CTestHttpServer server;
+    server.SetRoute("/page.html", {.getBody = "<html><body>page</body></html>", .contentType = "text/html"});
+    const struct
+    {
+        const char* pszName;
+        std::string webPage;
+    } cases[] = {
+        {"no web page", ""},
+        {"a web page", server.Url("/page.html")},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.pszName);
+        CTemporaryWorkingFolder workingFolder;
+        const QString captureFolder = workingFolder.Path() + "/Captures";
+        ASSERT_TRUE(QDir().mkpath(captureFolder));
+        // The sweep after the start-up wait removes this empty part file; the web views are
+        // allowed and the settings' page opened in the same step.
+        const QString partFile = captureFolder + "/x.wmv.part";
+        QFile part(partFile);
+        ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+        part.close();
+        QFile config(workingFolder.Path() + "/config.xml");
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write("<?xml version=\"1.0\" encoding=\"utf-8\"?><orvanta><folder>" + QFile::encodeName(captureFolder)
+                     + "</folder><web>" + QByteArray::fromStdString(test.webPage) + "</web></orvanta>");
+        config.close();
+
+        QProcess process;
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.setWorkingDirectory(workingFolder.Path());
+        process.start(QStringLiteral(TALWICK_PROGRAM), {"--demo", "--benchmark-painted-frames"});
+        ASSERT_TRUE(process.waitForStarted());
+        ASSERT_TRUE(WaitFor([&] { return !QFile::exists(partFile); }, 30000)) << "the start-up never ended";
+        // A report printed by the window's thread after that: the step has run to its end.
+        process.readAllStandardOutput();
+        ASSERT_TRUE(process.waitForReadyRead(TestWaitMs(20000)));
+        if (test.webPage.empty()) {
+            EXPECT_FALSE(MapsLibrary(process, "talwick-webengine"));
+            EXPECT_FALSE(MapsLibrary(process, "libQt6WebEngine"));
+            EXPECT_FALSE(MapsLibrary(process, "libLLVM")) << "OpenGL was loaded";
+        } else {
+            EXPECT_TRUE(WaitFor([&] {
+                const std::vector<std::string> paths = server.RequestedPaths();
+                return std::find(paths.begin(), paths.end(), "GET /page.html") != paths.end();
+            }, 30000)) << "the page was never asked for";
+            EXPECT_TRUE(MapsLibrary(process, "libtalwick-webengine.so"));
+            EXPECT_TRUE(MapsLibrary(process, "libQt6WebEngineCore"));
+        }
+        ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+        ASSERT_TRUE(process.waitForFinished(TestWaitMs(20000)));
+        EXPECT_EQ(process.exitCode(), 0);
+    }
+}

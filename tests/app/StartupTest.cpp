@@ -97,7 +97,8 @@ TEST_F(MainWindowTest, TwoStartupTicksDoTheStartupStepsOnce)
     const QUrl page = QUrl::fromLocalFile(QString::fromStdString(CAppUtility().GetAppFolder()) + "/adpublic.html");
     ASSERT_TRUE(WaitFor([&] {
         return m_pDlg->m_nFolderListings > 0
-            && m_pDlg->m_pWebPanel->GetBrowser() && m_pDlg->m_pWebPanel->GetBrowser()->page()->requestedUrl() == page;
+            && m_pDlg->m_pWebPanel->GetBrowser()
+            && qobject_cast<CWebBrowser2*>(m_pDlg->m_pWebPanel->GetBrowser()->GetWidget())->page()->requestedUrl() == page;
     }));
     // Longer than the timer's period and the wait after it.
     ProcessEventsFor(1500);

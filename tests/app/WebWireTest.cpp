@@ -142,7 +142,8 @@ TEST_F(WebWireTest, WebModeShowsTheWebSettingPageAnd2DModeHidesIt)
     Start();
     // The page is opened once the start-up timer ran, while the panel is still hidden.
     ASSERT_TRUE(WaitFor([&] {
-        return m_pDlg->m_pWebPanel->GetBrowser() && m_pDlg->m_pWebPanel->GetBrowser()->url() == AppFileUrl("adpublic.html");
+        return m_pDlg->m_pWebPanel->GetBrowser()
+               && qobject_cast<CWebBrowser2*>(m_pDlg->m_pWebPanel->GetBrowser()->GetWidget())->url() == AppFileUrl("adpublic.html");
     }));
     CDialogWeb& web = *m_pDlg->m_pWebPanel;
     EXPECT_FALSE(web.isVisible());
@@ -217,6 +218,34 @@ TEST_F(WebWireTest, WithAWebViewThePictureAndANoticeOverItReachTheScreen)
     ASSERT_TRUE(pNotice->isVisible());
     // White on black: most of it dark, not the light paper under it.
     EXPECT_TRUE(WaitFor([&] { return darkShare(pNotice, pNotice->rect()) > 0.6; }));
+}
+
+// A remote banner is drawn by the web engine in a window of its own beside the picture: both
+// reach the screen.
+TEST_F(WebWireTest, ARemoteBannerAndThePictureBesideItReachTheScreen)
+{
+    CTestHttpServer server;
+    server.SetRoute("/banner", {200, "<title>red</title><body style=\"background:#ff0000\"></body>", 200, "",
+                                CTestHttpServer::Behaviour::Answer, "", "text/html"});
+    server.SetRoute("/list.xml", {200, "<?xml version=\"1.0\"?><list><close>2</close><addr>" + server.Url("/banner")
+                                      + "</addr></list>", 200, "", CTestHttpServer::Behaviour::Answer, "", "text/xml"});
+    WriteBannerList(server.Url("/list.xml"));
+    Start();
+    ASSERT_TRUE(WaitForFrame());
+    ASSERT_TRUE(WaitFor([&] { return Banner() && Banner()->title() == "red"; }));
+    // The centre of a widget's rectangle as the screen shows it.
+    const auto shownCentre = [&](const QWidget* pWidget) {
+        const QPoint centre = pWidget->mapToGlobal(pWidget->rect().center());
+        return m_pDlg->screen()->grabWindow(0, centre.x(), centre.y(), 1, 1).toImage().pixelColor(0, 0);
+    };
+    EXPECT_TRUE(WaitFor([&] { return shownCentre(Banner()) == QColor(255, 0, 0); }))
+        << "the banner shows " << shownCentre(Banner()).name().toStdString();
+    // The document camera films dark print on light paper: not black, not the banner's red.
+    const CVideoWindow* pVideo = m_pDlg->m_engine.GetVideoWindow();
+    EXPECT_TRUE(WaitFor([&] {
+        const QColor shown = shownCentre(pVideo);
+        return shown.lightness() > 80 && shown != QColor(255, 0, 0);
+    })) << "the picture shows " << shownCentre(pVideo).name().toStdString();
 }
 
 } // namespace

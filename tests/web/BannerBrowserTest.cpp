@@ -46,7 +46,7 @@ protected:
     }
 
     CTestHttpServer m_server;
-    CBannerBrowser m_browser;
+    CBannerBrowser m_browser {QString::fromStdString(CBannerWorker::LocalPage())};
     mutable std::vector<CTestHttpServer::Request> m_requests;
 };
 

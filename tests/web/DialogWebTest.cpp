@@ -4,6 +4,7 @@
 #include "KeyGuide.h"
 #include "UserNotice.h"
 #include "WebBrowser2.h"
+#include "WebView.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,12 @@
 namespace {
 
 const QString kAppFolder = QString::fromStdString(CAppUtility().GetAppFolder());
+
+// The panel's browser as the web engine's view; null while there is none.
+QWebEngineView* View(const CDialogWeb& panel)
+{
+    return panel.GetBrowser() ? qobject_cast<QWebEngineView*>(panel.GetBrowser()->GetWidget()) : nullptr;
+}
 
 TEST(DialogWebTest, OpenPageTakesWebAddressesAsTheyAreAndTheRestAsProgramFiles)
 {
@@ -43,8 +50,8 @@ TEST(DialogWebTest, OpenPageTakesWebAddressesAsTheyAreAndTheRestAsProgramFiles)
     for (const auto& test : cases) {
         SCOPED_TRACE(test.text.toStdString());
         EXPECT_EQ(panel.OpenPage(test.text), 1);
-        ASSERT_NE(panel.GetBrowser(), nullptr);
-        EXPECT_EQ(panel.GetBrowser()->page()->requestedUrl(), test.url);
+        ASSERT_NE(View(panel), nullptr);
+        EXPECT_EQ(View(panel)->page()->requestedUrl(), test.url);
     }
 }
 
@@ -75,7 +82,7 @@ TEST(DialogWebTest, BrowserFillsThePanelOnEverySize)
     };
     fills(panel.GetGuide());
     panel.OpenPage(QStringLiteral("adpublic.html"));
-    fills(panel.GetBrowser());
+    fills(View(panel));
     EXPECT_FALSE(panel.GetGuide()->isVisible());
 }
 

@@ -4,8 +4,9 @@
 
 #include <QApplication>
 
-// The web engine needs a QApplication that shares its OpenGL contexts, and a display
-// (xvfb-run). Listing the tests, as the build does, needs neither.
+// The web engine needs a QApplication, which shares its OpenGL contexts unless the suite tries
+// the engine loaded late (TALWICK_TEST_LATE_WEB_ENGINE), and a display (xvfb-run). Listing the
+// tests, as the build does, needs neither.
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
@@ -20,7 +21,9 @@ int main(int argc, char** argv)
     qputenv("LIBGL_ALWAYS_SOFTWARE", "1");
     qputenv("http_proxy", "");
     qputenv("no_proxy", "127.0.0.1,localhost");
+#ifndef TALWICK_TEST_LATE_WEB_ENGINE
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+#endif
     QApplication application(argc, argv);
     RegisterProgramResources();
     return RUN_ALL_TESTS();

@@ -5,9 +5,9 @@
 
 #include <QWebEngineProfile>
 
-CBannerBrowser::CBannerBrowser(QWidget* pParent)
+CBannerBrowser::CBannerBrowser(const QString& localPage, QWidget* pParent)
     : CWebBrowser2(pParent)
-    , m_pFilter(new CBannerRequestFilter)
+    , m_pFilter(new CBannerRequestFilter(localPage))
 {
     // Without a storage name the profile is off the record.
     auto* pProfile = new QWebEngineProfile;

@@ -12,7 +12,8 @@ class CBannerRequestFilter : public QWebEngineUrlRequestInterceptor
     Q_OBJECT
 
 public:
-    explicit CBannerRequestFilter(QObject* pParent = nullptr);
+    // localPage: the program's own page, the one file allowed as the top-level page.
+    explicit CBannerRequestFilter(const QString& localPage, QObject* pParent = nullptr);
 
     // The top-level page that may be loaded from now on.
     void SetPage(const QUrl& page);
@@ -22,5 +23,6 @@ public:
     void interceptRequest(QWebEngineUrlRequestInfo& info) override;
 
 private:
+    const QString m_strLocalPage;
     QUrl m_page;
 };

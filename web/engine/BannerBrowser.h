@@ -11,11 +11,12 @@ class CBannerBrowser : public CWebBrowser2
     Q_OBJECT
 
 public:
-    explicit CBannerBrowser(QWidget* pParent = nullptr);
+    // localPage: the program's own page, the one file the banner may show.
+    explicit CBannerBrowser(const QString& localPage, QWidget* pParent = nullptr);
 
     // Shows the banner worker's address (a checked web page or the program's local page);
     // from then on that is the only top-level page the browser loads.
-    void ShowPage(const QString& address);
+    void ShowPage(const QString& address) override;
 
 private:
     CBannerRequestFilter* m_pFilter;

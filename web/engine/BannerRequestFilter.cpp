@@ -1,10 +1,9 @@
 #include "BannerRequestFilter.h"
 
-#include "BannerWorker.h"
-
 #include <QLoggingCategory>
 
-Q_DECLARE_LOGGING_CATEGORY(lcWeb)
+// The module reports under the program's web category.
+Q_LOGGING_CATEGORY(lcWebEngine, "talwick.web")
 
 namespace {
 
@@ -16,8 +15,9 @@ bool IsMainFrame(QWebEngineUrlRequestInfo::ResourceType type)
 
 } // namespace
 
-CBannerRequestFilter::CBannerRequestFilter(QObject* pParent)
+CBannerRequestFilter::CBannerRequestFilter(const QString& localPage, QObject* pParent)
     : QWebEngineUrlRequestInterceptor(pParent)
+    , m_strLocalPage(localPage)
 {
 }
 
@@ -37,12 +37,11 @@ void CBannerRequestFilter::interceptRequest(QWebEngineUrlRequestInfo& info)
     const QString scheme = url.scheme();
     const bool bWeb = scheme == QLatin1String("http") || scheme == QLatin1String("https");
     // The one file: the program's own page, as the top-level page.
-    const bool bLocalPage = url.isLocalFile()
-                            && url.toLocalFile() == QString::fromStdString(CBannerWorker::LocalPage());
+    const bool bLocalPage = url.isLocalFile() && url.toLocalFile() == m_strLocalPage;
     const bool bMainFrame = IsMainFrame(info.resourceType());
     const bool bAllowed = bMainFrame ? IsPage(url) && (bWeb || bLocalPage) : bWeb;
     if (!bAllowed) {
-        qCInfo(lcWeb).noquote() << "banner request blocked:" << url.toDisplayString();
+        qCInfo(lcWebEngine).noquote() << "banner request blocked:" << url.toDisplayString();
         info.block(true);
         return;
     }
