@@ -38,6 +38,15 @@ QRgb PixelOf(const std::vector<std::uint8_t>& frame, int nStride, int x, int y)
     return qRgb(p[2], p[1], p[0]);
 }
 
+// A black-and-white table whose black and white alternate every 16 blue values.
+OutputLevelTable BandedBlackAndWhite()
+{
+    OutputLevelTable table{};
+    for (int v = 0; v < 256; ++v)
+        table[static_cast<size_t>(v)] = (v / 16) % 2 == 0 ? 0 : 255;
+    return table;
+}
+
 // Each channel within one step of the other's: interpolation rounds.
 ::testing::AssertionResult Near(QRgb shown, QRgb expected)
 {
@@ -138,9 +147,7 @@ TEST(FrameScaler, TheTableMakesEveryShownPixelOneOfItsBytes)
     const int nHeight = 54;
     const int nStride = Stride(nWidth);
     const std::vector<std::uint8_t> frame = Frame(nWidth, nHeight, nStride);
-    OutputLevelTable blackAndWhite{};
-    for (int v = 0; v < 256; ++v)
-        blackAndWhite[static_cast<size_t>(v)] = (v / 16) % 2 == 0 ? 0 : 255;
+    const OutputLevelTable blackAndWhite = BandedBlackAndWhite();
     const struct
     {
         int nTargetWidth, nTargetHeight;
@@ -164,15 +171,6 @@ TEST(FrameScaler, TheTableMakesEveryShownPixelOneOfItsBytes)
         EXPECT_GT(nWhite, 0);
         EXPECT_GT(nBlack, 0);
     }
-    // At the frame's own size every pixel is the table's byte of its own blue value.
-    QImage same(nWidth, nHeight, QImage::Format_RGB32);
-    scaler.Scale(frame.data(), nStride, nWidth, nHeight, CZoomView{1.0}, &blackAndWhite, same);
-    for (int y = 0; y < nHeight; ++y)
-        for (int x = 0; x < nWidth; ++x)
-        {
-            const int nByte = blackAndWhite[qBlue(PixelOf(frame, nStride, x, y))];
-            ASSERT_EQ(same.pixel(x, y), qRgb(nByte, nByte, nByte)) << x << "," << y;
-        }
 
     // Same size and zoom 1: the table's byte of each pixel's own blue value.
     OutputLevelTable grey{};
@@ -193,9 +191,7 @@ TEST(FrameScaler, AColourPairShowsBlackAndWhiteInItsTwoColours)
     const int nHeight = 54;
     const int nStride = Stride(nWidth);
     const std::vector<std::uint8_t> frame = Frame(nWidth, nHeight, nStride);
-    OutputLevelTable blackAndWhite{};
-    for (int v = 0; v < 256; ++v)
-        blackAndWhite[static_cast<size_t>(v)] = (v / 16) % 2 == 0 ? 0 : 255;
+    const OutputLevelTable blackAndWhite = BandedBlackAndWhite();
     ASSERT_GE(ColourPairs().size(), 10u);
     EXPECT_EQ(ColourPairs()[0], (CColourPair{0xFF000000u, 0xFFFFFFFFu}));
     for (const CColourPair& pair : ColourPairs())
