@@ -6,6 +6,7 @@
 #include "MainWindowLink.h"
 #include "OrvantaDlg.h"
 #include "PaintedFrameReport.h"
+#include "PluginFolder.h"
 #include "ProgramCameraDialogs.h"
 #include "ProgramResources.h"
 #include "ShutterSound.h"
@@ -56,7 +57,7 @@ bool COrvantaApp::InitInstance()
     // The threshold plug-in lies beside the program; the program's own elements are built in.
     const std::string strAppFolder = CAppUtility().GetAppFolder();
     if (!strAppFolder.empty())
-        gst_registry_scan_path(gst_registry_get(), strAppFolder.c_str());
+        LoadPluginsIn(strAppFolder);
     RegisterComponents();
     if (m_commandLine.IsDemo())
         RegisterAllVirtualDevices();

@@ -12,6 +12,7 @@
 #include "GraphEvents.h"
 #include "GstErrorText.h"
 #include "LevelTableMeta.h"
+#include "PluginFolder.h"
 #include "StereoCameraComponent.h"
 #include "StereoStage.h"
 #include "ThresholdControlContract.h"
@@ -67,7 +68,7 @@ void LoadPlugins()
     static const bool bLoaded = [] {
         const std::string folder = CAppUtility().GetAppFolder();
         if (!folder.empty())
-            gst_registry_scan_path(gst_registry_get(), folder.c_str());
+            LoadPluginsIn(folder);
         RegisterLevelTableMeta();
         return RegisterComponents();
     }();

@@ -341,6 +341,13 @@ TEST(Program, OnlyAWebPageLoadsTheWebEngine)
         QProcess process;
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.setWorkingDirectory(workingFolder.Path());
+        // As installed: the program finds its plug-in beside itself. The tests' plug-in path
+        // names the build's whole program folder, which GStreamer's scan would open library by
+        // library (the web engine module too) inside the program when it scans without a
+        // helper process, as under the sanitizers.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("GST_PLUGIN_PATH"));
+        process.setProcessEnvironment(environment);
         process.start(QStringLiteral(TALWICK_PROGRAM), {"--demo", "--benchmark-painted-frames"});
         ASSERT_TRUE(process.waitForStarted());
         ASSERT_TRUE(WaitFor([&] { return !QFile::exists(partFile); }, 30000)) << "the start-up never ended";
