@@ -125,6 +125,15 @@ int CAppSettings::LoadSettings()
     return 1;
 }
 
+std::string CAppSettings::ReadWebPage()
+{
+    CXmlDocument document;
+    if (!document.LoadFile(kSettingsFile) || !document.FindNextElement(kRootName))
+        return std::string();
+    document.EnterElement();
+    return document.FindNextElement("web") ? document.GetElementText() : std::string();
+}
+
 void CAppSettings::KeepUnreadableFile(const std::string& reason)
 {
     const std::string file = LinkedFile(kSettingsFile);

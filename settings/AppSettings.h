@@ -25,6 +25,10 @@ public:
     int LoadSettings();
     // Writes all settings to "config.xml", replacing the file whole. Always 1.
     int SaveSettings();
+    // The web panel's start page as "config.xml" holds it, read without any of LoadSettings'
+    // side effects (for the start, before the settings are loaded); empty when the file is
+    // missing or cannot be read as settings.
+    static std::string ReadWebPage();
 
     std::string folder;                 // capture folder, no trailing "/"
     std::string web;                    // start page of the web panel
