@@ -1042,6 +1042,7 @@ void CCaptureEngine::CreateVideoWindow()
     m_pVideoWindow = new CVideoWindow;
     m_pVideoWindow->SetColourPair(ColourPairs()[m_nColourPair]);
     m_pVideoWindow->SetReadingGuide(m_guide);
+    ShowSpokenWord();
     // Dragging moves the picture with the pointer: the view goes the other way.
     QObject::connect(m_pVideoWindow, &CVideoWindow::Dragged, &m_notifier,
                      [this](double dX, double dY) { PanBy(-dX, -dY); });
@@ -1080,6 +1081,30 @@ void CCaptureEngine::SetReadingGuide(const CReadingGuide& guide)
     m_guide.edge = ColourPairs()[m_nColourPair].paper;
     if (m_pVideoWindow)
         m_pVideoWindow->SetReadingGuide(m_guide);
+    ShowSpokenWord();
+}
+
+QImage CCaptureEngine::CopyPageForReading() const
+{
+    CPendingFrame frame = NewestFrame();
+    frame.view = CZoomView{};
+    frame.pair = ColourPairs()[0];
+    return FramePicture(FinishFrame(frame).get());
+}
+
+void CCaptureEngine::SetSpokenWord(const QRectF& box)
+{
+    m_spokenWord = box;
+    // The reader's eyes follow the voice: a word out of sight brings the view to it.
+    if (!box.isEmpty() && !IsInView(box, GetView()))
+        ShowViewIfChanged(CZoomView{DisplayZoom(), box.center().x(), box.center().y()});
+    ShowSpokenWord();
+}
+
+void CCaptureEngine::ShowSpokenWord()
+{
+    if (m_pVideoWindow)
+        m_pVideoWindow->SetSpokenWord({m_spokenWord, m_guide.colour, m_guide.edge});
 }
 
 bool CCaptureEngine::PanBy(double dViewsX, double dViewsY)

@@ -162,6 +162,12 @@ public:
     // The reading line and strip over the live picture, in the colour pair's colours.
     void SetReadingGuide(const CReadingGuide& guide);
     const CReadingGuide& GetReadingGuide() const { return m_guide; }
+    // The newest frame whole, as the threshold stage draws it in black and white, whatever the
+    // zoom and the colour pair: the page to read aloud. Null before the first frame.
+    QImage CopyPageForReading() const;
+    // Marks the word being read aloud, given as shares of the frame's width and height (empty
+    // clears the mark); a magnified view moves to show it when it lies outside.
+    void SetSpokenWord(const QRectF& box);
     // Threshold stage: mode 0 none, 1 black-and-white, 2 grey; 1 when passed on.
     int SetThresholdMode(int nMode);
     int SetThresholdInvert(int nInvert);
@@ -271,11 +277,14 @@ private:
     void ShowView();
     // Makes view what is shown; false when that is what was shown already.
     bool ShowViewIfChanged(const CZoomView& view);
+    // Hands the spoken word's mark, in the reading line's colours, to the video window.
+    void ShowSpokenWord();
 
     double m_dZoom = 1.0;
     CZoomView m_view;    // the centre asked for; the factor is the zoom stage's
     std::size_t m_nColourPair = 0;
     CReadingGuide m_guide;
+    QRectF m_spokenWord;
     QString m_strRecordBasePath;                        // recordings: base path of the next file
     QPointer<QWidget> m_pVideoOwner;
     CGstElementPtr m_pGraph;                            // the pipeline

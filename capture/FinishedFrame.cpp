@@ -135,3 +135,18 @@ CGstSamplePtr FinishFrame(const CPendingFrame& frame)
     GST_BUFFER_DURATION(pFinished) = GST_BUFFER_DURATION(pInput);
     return CGstSamplePtr(gst_sample_new(pFinished, gst_sample_get_caps(pSample), gst_sample_get_segment(pSample), nullptr));
 }
+
+QImage FramePicture(GstSample* pSample)
+{
+    GstVideoInfo info;
+    if (!pSample || !gst_video_info_from_caps(&info, gst_sample_get_caps(pSample))
+        || GST_VIDEO_INFO_FORMAT(&info) != GST_VIDEO_FORMAT_BGR)
+        return {};
+    CMappedFrame mapped(info, gst_sample_get_buffer(pSample), GST_MAP_READ);
+    if (!mapped)
+        return {};
+    const GstVideoFrame& frame = mapped.Get();
+    return QImage(static_cast<const uchar*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0)), GST_VIDEO_FRAME_WIDTH(&frame),
+                  GST_VIDEO_FRAME_HEIGHT(&frame), GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0), QImage::Format_BGR888)
+        .copy();
+}

@@ -27,6 +27,7 @@ void CVideoWindow::SetFrameStore(std::shared_ptr<CFrameStore> pStore)
 
 void CVideoWindow::SetView(const CZoomView& view)
 {
+    m_view = view;
     m_pShown->SetView(view);
     Remake();
 }
@@ -40,6 +41,14 @@ void CVideoWindow::SetColourPair(const CColourPair& pair)
 void CVideoWindow::SetReadingGuide(const CReadingGuide& guide)
 {
     m_guide = guide;
+    update();
+}
+
+void CVideoWindow::SetSpokenWord(const CSpokenWordMark& mark)
+{
+    if (mark == m_spokenWord)
+        return;
+    m_spokenWord = mark;
     update();
 }
 
@@ -115,5 +124,6 @@ void CVideoWindow::paintEvent(QPaintEvent*)
     // Right after a resize the picture of the old size is stretched until the next one.
     painter.drawImage(rect(), picture.image);
     PaintReadingGuide(painter, rect(), m_guide);
+    PaintSpokenWord(painter, rect(), m_view, m_spokenWord);
     emit FramePainted(picture.pts);
 }

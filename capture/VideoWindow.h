@@ -3,6 +3,7 @@
 #include "FrameStore.h"
 #include "ReadingGuide.h"
 #include "ShownPicture.h"
+#include "SpokenWordMark.h"
 
 #include <QImage>
 #include <QWidget>
@@ -33,6 +34,8 @@ public:
     void SetColourPair(const CColourPair& pair);
     // The reading line and strip drawn over the picture.
     void SetReadingGuide(const CReadingGuide& guide);
+    // The word being read aloud, marked over the picture.
+    void SetSpokenWord(const CSpokenWordMark& mark);
 
 signals:
     // A frame was painted; pts is its presentation time stamp (running time of its capture).
@@ -57,6 +60,8 @@ private:
 
     std::shared_ptr<CFrameStore> m_pStore;
     CReadingGuide m_guide;
+    CZoomView m_view;
+    CSpokenWordMark m_spokenWord;
     std::optional<QPointF> m_dragFrom;    // where the left button was last seen while it is down
     const std::shared_ptr<CShownPicture> m_pShown = std::make_shared<CShownPicture>();
 };
