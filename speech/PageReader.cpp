@@ -285,9 +285,12 @@ void CPageReader::OnMarksReached(int nFirst, int nLast)
     m_nPosition = nLast;
     while (!m_queuedSpans.isEmpty() && m_queuedSpans.first() <= nLast)
         m_queuedSpans.removeFirst();
-    for (int i = nFirst; i <= nLast; ++i)
+    // A receiver may stop, jump or change the rate at a word: the rest is then stale.
+    const quint64 nTicket = m_nTicket;
+    for (int i = nFirst; i <= nLast && nTicket == m_nTicket; ++i)
         emit WordStarted(m_words[i]);
-    SynthesiseNext();
+    if (nTicket == m_nTicket)
+        SynthesiseNext();
 }
 
 void CPageReader::OnDrained()
