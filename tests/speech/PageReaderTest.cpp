@@ -185,12 +185,12 @@ TEST_F(PageReaderTest, SentenceJumpsGoToTheStartOfTheRightSentence)
     const struct
     {
         const char* pszTrigger;
-        void (CPageReader::*action)();
+        bool bForward;
         const char* pszNext;
     } jumps[] = {
-        {"Alpha", &CPageReader::NextSentence, "Bravo"},
-        {"Bravo", &CPageReader::NextSentence, "Charlie"},
-        {"Charlie", &CPageReader::PreviousSentence, "Bravo"},
+        {"Alpha", true, "Bravo"},
+        {"Bravo", true, "Charlie"},
+        {"Charlie", false, "Bravo"},
     };
     // The word right after a jump is recorded; a jump's landing word may set off the next.
     int nJump = 0;
@@ -204,7 +204,10 @@ TEST_F(PageReaderTest, SentenceJumpsGoToTheStartOfTheRightSentence)
         }
         if (nJump < static_cast<int>(std::size(jumps)) && word.strText == jumps[nJump].pszTrigger) {
             bJumped = true;
-            (m_pReader.get()->*jumps[nJump].action)();
+            if (jumps[nJump].bForward)
+                m_pReader->NextSentence();
+            else
+                m_pReader->PreviousSentence();
         }
     });
     Read({strText});
