@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <QThread>
 
 #include <functional>
 #include <map>
@@ -27,6 +28,14 @@ CRecognisedBlock Block(const QString& strText)
         nX += word.rcBox.width() + 10;
     }
     return block;
+}
+
+// A UI thread kept busy for a moment (a long paint, a slow slot): the events of the words
+// handed meanwhile are queued by the time the reader is told to jump or stop. Whatever the
+// machine's speed, none of them may be announced after that.
+void BusyUiThread()
+{
+    QThread::msleep(700);
 }
 
 QStringList Words(const QString& strText)
@@ -164,6 +173,7 @@ TEST_F(PageReaderTest, StopIsIdleAtOnceAndNothingFollows)
     const QString strText = QStringLiteral("One two three four five six seven eight nine ten.");
     int nAtStop = -1;
     m_onWord["two"] = [this, &nAtStop] {
+        BusyUiThread();
         m_pReader->Stop();
         EXPECT_EQ(m_pReader->GetState(), EState::Idle);
         nAtStop = m_log.size();
@@ -204,6 +214,7 @@ TEST_F(PageReaderTest, SentenceJumpsGoToTheStartOfTheRightSentence)
         }
         if (nJump < static_cast<int>(std::size(jumps)) && word.strText == jumps[nJump].pszTrigger) {
             bJumped = true;
+            BusyUiThread();
             if (jumps[nJump].bForward)
                 m_pReader->NextSentence();
             else
@@ -249,7 +260,10 @@ TEST_F(PageReaderTest, RateStepsStayInBoundsAndTheNextSentenceIsMadeAtTheNewRate
                      [&made](int nFirstWord, int, int nRate, qint64 nSamples) {
                          made.append({nFirstWord, nRate, nSamples});
                      });
-    m_onWord["quick"] = [this] { m_pReader->SetRate(CPageReader::kMaximumRate); };
+    m_onWord["quick"] = [this] {
+        BusyUiThread();
+        m_pReader->SetRate(CPageReader::kMaximumRate);
+    };
     const QString strSentence = QStringLiteral("The quick brown fox jumps over the lazy dog.");
     Read({strSentence + ' ' + strSentence});
     ASSERT_TRUE(WaitForIdle());
@@ -268,22 +282,36 @@ TEST_F(PageReaderTest, RateStepsStayInBoundsAndTheNextSentenceIsMadeAtTheNewRate
     EXPECT_EQ(m_words, QStringList({"The", "quick"}) + Words(strSentence).mid(1) + Words(strSentence));
 }
 
-TEST_F(PageReaderTest, SinkThatCannotBeMadeFailsOnceAndTheWordsStillMove)
+// Without sound the user is told once, and the highlight still moves at speaking pace.
+TEST_F(PageReaderTest, SinkThatFailsIsReportedOnceAndTheWordsStillMove)
 {
-    Make(QStringLiteral("no-such-audio-sink"));
-    Read({kFirstBlock});
-    ASSERT_TRUE(WaitForIdle());
-    Settle(500);
-    ASSERT_EQ(m_failures.size(), 1) << m_failures.join('\n').toStdString();
-    EXPECT_TRUE(m_failures.first().contains("no-such-audio-sink")) << m_failures.first().toStdString();
-    EXPECT_EQ(m_words, Words(kFirstBlock));
+    const struct
+    {
+        const char* pszSink;
+        const char* pszReason; // what the report must name
+    } sinks[] = {
+        {"no-such-audio-sink", "no-such-audio-sink"},                             // cannot be made
+        {"fakesink sync=true state-error=ready-to-paused", "could not be played"}, // fails as it starts
+    };
+    for (const auto& sink : sinks) {
+        SCOPED_TRACE(sink.pszSink);
+        m_failures.clear();
+        m_words.clear();
+        Make(QString::fromLatin1(sink.pszSink));
+        Read({kFirstBlock});
+        ASSERT_TRUE(WaitForIdle());
+        Settle(500);
+        ASSERT_EQ(m_failures.size(), 1) << m_failures.join('\n').toStdString();
+        EXPECT_TRUE(m_failures.first().contains(sink.pszReason)) << m_failures.first().toStdString();
+        EXPECT_EQ(m_words, Words(kFirstBlock));
 
-    // A second page: no second report.
-    m_words.clear();
-    Read({kSecondBlock});
-    ASSERT_TRUE(WaitForIdle());
-    EXPECT_EQ(m_words, Words(kSecondBlock));
-    EXPECT_EQ(m_failures.size(), 1);
+        // A second page: no second report.
+        m_words.clear();
+        Read({kSecondBlock});
+        ASSERT_TRUE(WaitForIdle());
+        EXPECT_EQ(m_words, Words(kSecondBlock));
+        EXPECT_EQ(m_failures.size(), 1);
+    }
 }
 
 TEST_F(PageReaderTest, SaySpeaksWhenIdleAndNotWhileAPageIsRead)
