@@ -253,8 +253,11 @@ void CPageReader::OnSynthesised(quint64 nTicket, const CSpeechAudio& audio)
         m_pPlayer->Finish();
         return;
     }
-    m_pPlayer->Queue(audio, m_nSpanFirst);
-    m_queuedSpans.append(m_nSpanFirst);
+    // A span without a sample would never be reached, and the reading would stall on it.
+    if (audio.GetSampleCount() > 0) {
+        m_pPlayer->Queue(audio, m_nSpanFirst);
+        m_queuedSpans.append(m_nSpanFirst);
+    }
     m_nNextWord = m_nSpanLast + 1;
     emit SentenceSynthesised(m_nSpanFirst, m_nSpanLast - m_nSpanFirst + 1, m_nRate, audio.GetSampleCount());
     SynthesiseNext();
