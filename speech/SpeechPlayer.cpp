@@ -30,20 +30,6 @@ GQuark MarkQuark()
     return quark;
 }
 
-GstElement* MakeSink(const QString& strDescription, QString* pWhy)
-{
-    GError* pError = nullptr;
-    GstElement* pSink = gst_parse_bin_from_description(strDescription.toUtf8().constData(), TRUE, &pError);
-    if (pError != nullptr) {
-        *pWhy = QString::fromUtf8(pError->message);
-        g_error_free(pError);
-        if (pSink != nullptr)
-            gst_object_unref(gst_object_ref_sink(pSink));
-        return nullptr;
-    }
-    return pSink;
-}
-
 } // namespace
 
 // What the streaming threads know of the player: they post to it while it lives, and what
@@ -115,22 +101,15 @@ CSpeechPlayer::CSpeechPlayer(const QString& strSink, QObject* pParent)
 {
     m_pLink->pPlayer = this;
     QString strWhy;
-    GstElement* pSink = MakeSink(strSink, &strWhy);
-    if (pSink == nullptr) {
-        strWhy = tr("The sound output \"%1\" could not be made: %2").arg(strSink, strWhy);
-        m_bOnFallback = true;
-        pSink = MakeSink(QString::fromLatin1(kFallbackSink), &strWhy);
-    }
-    QString strBuildWhy;
-    if (pSink == nullptr || !Build(pSink, &strBuildWhy)) {
-        if (!strBuildWhy.isEmpty())
-            strWhy = strBuildWhy;
-    }
+    if (BuildWith(strSink, &strWhy))
+        return;
+    m_bOnFallback = true;
+    m_bFailed = true;
+    QString strFallbackWhy;
+    if (!BuildWith(QString::fromLatin1(kFallbackSink), &strFallbackWhy))
+        strWhy = strFallbackWhy;
     // Reported once the caller could connect to Failed.
-    if (m_bOnFallback || m_pPipeline == nullptr) {
-        m_bFailed = true;
-        QMetaObject::invokeMethod(this, [this, strWhy] { emit Failed(strWhy); }, Qt::QueuedConnection);
-    }
+    QMetaObject::invokeMethod(this, [this, strWhy] { emit Failed(strWhy); }, Qt::QueuedConnection);
 }
 
 CSpeechPlayer::~CSpeechPlayer()
@@ -141,6 +120,20 @@ CSpeechPlayer::~CSpeechPlayer()
     }
     if (m_pPipeline != nullptr)
         gst_element_set_state(m_pPipeline.get(), GST_STATE_NULL);
+}
+
+bool CSpeechPlayer::BuildWith(const QString& strSink, QString* pWhy)
+{
+    GError* pError = nullptr;
+    GstElement* pSink = gst_parse_bin_from_description(strSink.toUtf8().constData(), TRUE, &pError);
+    if (pError != nullptr) {
+        *pWhy = tr("The sound output \"%1\" could not be made: %2").arg(strSink, QString::fromUtf8(pError->message));
+        g_error_free(pError);
+        if (pSink != nullptr)
+            gst_object_unref(gst_object_ref_sink(pSink));
+        return false;
+    }
+    return Build(pSink, pWhy);
 }
 
 bool CSpeechPlayer::Build(GstElement* pSink, QString* pWhy)
@@ -189,9 +182,9 @@ void CSpeechPlayer::SetSampleRate(int nSampleRate)
     if (nSampleRate == m_nSampleRate)
         return;
     m_nSampleRate = nSampleRate;
-    g_autoptr(GstCaps) pCaps = gst_caps_new_simple("audio/x-raw", "format", G_TYPE_STRING, "S16LE", "layout", G_TYPE_STRING,
-                                          "interleaved", "channels", G_TYPE_INT, 1, "rate", G_TYPE_INT, nSampleRate,
-                                          nullptr);
+    g_autoptr(GstCaps) pCaps =
+        gst_caps_new_simple("audio/x-raw", "format", G_TYPE_STRING, "S16LE", "layout", G_TYPE_STRING, "interleaved",
+                            "channels", G_TYPE_INT, 1, "rate", G_TYPE_INT, nSampleRate, nullptr);
     gst_app_src_set_caps(GST_APP_SRC(m_pSource), pCaps);
 }
 
@@ -295,22 +288,29 @@ void CSpeechPlayer::OnMessage(GstMessage* pMessage)
     case GST_MESSAGE_ERROR: {
         GError* pError = nullptr;
         gst_message_parse_error(pMessage, &pError, nullptr);
-        const QString strReason = pError != nullptr ? QString::fromUtf8(pError->message) : QString();
+        const QString strWhy = tr("Speech could not be played through \"%1\": %2")
+                                   .arg(m_bOnFallback ? QString::fromLatin1(kFallbackSink) : m_strSink,
+                                        pError != nullptr ? QString::fromUtf8(pError->message) : QString());
         g_clear_error(&pError);
-        const bool bWasFallback = m_bOnFallback;
-        ReportOnce(tr("Speech could not be played through \"%1\": %2").arg(m_strSink, strReason));
         gst_element_set_state(m_pPipeline.get(), GST_STATE_NULL);
         m_pPipeline.reset();
         m_pSource = nullptr;
         m_bRunning = false;
         ++m_pLink->nGeneration;
-        QString strWhy;
-        GstElement* pSink = bWasFallback ? nullptr : MakeSink(QString::fromLatin1(kFallbackSink), &strWhy);
+        if (m_bOnFallback) {
+            // Nothing is left to play with; the reader stops on hearing it.
+            emit Failed(strWhy);
+            break;
+        }
+        // The stand-in is in place before the failure is told, so the reader can go on.
         m_bOnFallback = true;
-        if (pSink != nullptr && Build(pSink, &strWhy))
+        QString strFallbackWhy;
+        const bool bGoesOn = BuildWith(QString::fromLatin1(kFallbackSink), &strFallbackWhy);
+        ReportOnce(strWhy);
+        if (bGoesOn)
             emit Interrupted();
         else
-            emit Drained();
+            emit Failed(strFallbackWhy);
         break;
     }
     default:

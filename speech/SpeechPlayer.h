@@ -47,6 +47,7 @@ signals:
 private:
     struct CLink;
 
+    bool BuildWith(const QString& strSink, QString* pWhy);
     bool Build(GstElement* pSink, QString* pWhy);
     void SetSampleRate(int nSampleRate);
     void OnMessage(GstMessage* pMessage);
