@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-Q_LOGGING_CATEGORY(lcRecognition, "talwick.speech")
+Q_LOGGING_CATEGORY(lcRecognition, "talwick.speech", QtInfoMsg)
 
 namespace
 {
