@@ -75,7 +75,7 @@ private:
         }
         layout.endLayout();
 
-        static const QRegularExpression word(QStringLiteral("\\S+"));
+        static const QRegularExpression word(QStringLiteral("\\S+"), QRegularExpression::UseUnicodePropertiesOption);
         for (auto match = word.globalMatch(sText); match.hasNext();) {
             const QRegularExpressionMatch found = match.next();
             const QTextLine line = layout.lineForTextPosition(found.capturedStart());

@@ -32,6 +32,8 @@ constexpr double kLargestScale = 3.0;
 constexpr double kLargestUnturnedRadians = 0.4 * 3.14159265358979 / 180.0;
 // Blocks are read with this much of their surroundings, so that edge strokes are whole.
 constexpr int kBlockMargin = 6;
+// Words within this many pixels of the picture's edge are taken as cut by it.
+constexpr int kEdge = 2;
 // The engine's mean confidence (0..100) in a block's words below which the block is dropped.
 constexpr double kLeastBlockConfidence = 50.0;
 
@@ -114,11 +116,13 @@ bool EndsSentence(const QString& strWord)
     return nEnd > 0 && kEnds.contains(strWord.at(nEnd - 1));
 }
 
-// The words of the block just recognised, their boxes in the source picture's pixels.
-CRecognisedBlock CollectWords(tesseract::TessBaseAPI& api, const CRecognitionPicture& picture)
+// The words of the block just recognised from the part of picture at offset, their boxes in
+// the source picture's pixels.
+CRecognisedBlock CollectWords(tesseract::TessBaseAPI& api, const CRecognitionPicture& picture, QPoint offset)
 {
     CRecognisedBlock block;
     double dConfidence = 0.0;
+    const QRect rcInner = picture.GetSourceRect().adjusted(kEdge, kEdge, -kEdge, -kEdge);
     const std::unique_ptr<tesseract::ResultIterator> pIterator(api.GetIterator());
     if (!pIterator || pIterator->Empty(tesseract::RIL_WORD))
         return block;
@@ -129,9 +133,17 @@ CRecognisedBlock CollectWords(tesseract::TessBaseAPI& api, const CRecognitionPic
             continue;
         CRecognisedWord word;
         word.strText = strText;
-        word.rcBox = picture.ToSource(BoxAt(*pIterator, tesseract::RIL_WORD));
+        word.rcBox = picture.ToSource(BoxAt(*pIterator, tesseract::RIL_WORD).translated(offset));
+        const bool bEndsLine = pIterator->IsAtFinalElement(tesseract::RIL_TEXTLINE, tesseract::RIL_WORD);
+        // A word the picture's edge cuts through reads as a fragment ("on's" of "season's");
+        // its line still ends where it did.
+        if (!rcInner.contains(word.rcBox)) {
+            if (bEndsLine && !block.words.isEmpty())
+                block.words.last().bEndsLine = true;
+            continue;
+        }
         word.bEndsSentence = EndsSentence(strText);
-        word.bEndsLine = pIterator->IsAtFinalElement(tesseract::RIL_TEXTLINE, tesseract::RIL_WORD);
+        word.bEndsLine = bEndsLine;
         block.words.append(std::move(word));
         dConfidence += pIterator->Confidence(tesseract::RIL_WORD);
     } while (pIterator->Next(tesseract::RIL_WORD));
@@ -209,13 +221,16 @@ CRecognitionEngine::Result CRecognitionEngine::Read(const QImage& picture, const
         layout = AnalyseLayout(*m_pApi);
     }
 
+    // Each block is read from a copy of its own: the engine's own rectangles (SetRectangle) were
+    // measured to garble blocks that span the picture's width.
     m_pApi->SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
     const QRect rcImage = prepared.GetImage().rect();
     for (const QRect& rcBlock : layout.blocks) {
         if (bCancel)
             return Result::Cancelled;
         const QRect rcRead = rcBlock.adjusted(-kBlockMargin, -kBlockMargin, kBlockMargin, kBlockMargin) & rcImage;
-        m_pApi->SetRectangle(rcRead.left(), rcRead.top(), rcRead.width(), rcRead.height());
+        const QImage blockImage = prepared.GetImage().copy(rcRead);
+        SetImage(*m_pApi, blockImage);
         tesseract::ETEXT_DESC monitor;
         monitor.cancel = &IsCancelled;
         monitor.cancel_this = const_cast<std::atomic<bool>*>(&bCancel);
@@ -227,7 +242,7 @@ CRecognitionEngine::Result CRecognitionEngine::Read(const QImage& picture, const
             qCWarning(lcRecognition) << strError << "status" << nStatus;
             return Result::Failed;
         }
-        CRecognisedBlock block = CollectWords(*m_pApi, prepared);
+        CRecognisedBlock block = CollectWords(*m_pApi, prepared, rcRead.topLeft());
         if (!block.words.isEmpty())
             onBlock(std::move(block));
     }

@@ -21,6 +21,8 @@ public:
     const QImage& GetImage() const { return m_image; } // Format_Grayscale8
     bool IsTransformed() const { return !m_toSource.isIdentity(); }
 
+    // The picture it was made from, at its own size.
+    QRect GetSourceRect() const { return m_source.rect(); }
     // A rectangle of this picture in the pixels of the picture it was made from.
     QRect ToSource(const QRect& rcBox) const;
 
