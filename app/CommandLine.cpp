@@ -8,6 +8,10 @@ CCommandLine::CCommandLine()
     : m_demo(QStringLiteral("demo"),
              QCoreApplication::translate("Talwick", "Offer a virtual document camera, stereo camera and microphone "
                                                     "after the real devices, to try the program without a camera."))
+    , m_readText(QStringLiteral("read-text"),
+                 QCoreApplication::translate("Talwick", "Print the text recognised in the picture FILE and quit, "
+                                                        "without opening a window."),
+                 QStringLiteral("FILE"))
     , m_firstFrameBenchmark(QStringLiteral("benchmark-first-frame"))
     , m_paintedFramesBenchmark(QStringLiteral("benchmark-painted-frames"))
 {
@@ -17,6 +21,7 @@ CCommandLine::CCommandLine()
     m_parser.addHelpOption();
     m_parser.addVersionOption();
     m_parser.addOption(m_demo);
+    m_parser.addOption(m_readText);
     m_firstFrameBenchmark.setFlags(QCommandLineOption::HiddenFromHelp);
     m_parser.addOption(m_firstFrameBenchmark);
     m_paintedFramesBenchmark.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -31,6 +36,15 @@ bool CCommandLine::AsksForInformation(int argc, char** argv)
             if (std::strcmp(argv[i], pszOption) == 0)
                 return true;
         }
+    }
+    return false;
+}
+
+bool CCommandLine::AsksToReadText(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--read-text") == 0 || std::strncmp(argv[i], "--read-text=", 12) == 0)
+            return true;
     }
     return false;
 }

@@ -1,14 +1,19 @@
 // Build-time tool: draws the printed page that the virtual document camera looks at and saves
-// it as a PNG. Usage: document_page_generator <output.png>
+// it as a PNG, and writes where each of its words lies, the truth that text recognition is
+// measured against. Usage: document_page_generator <output.png> <words.tsv>
 
 #include <QColor>
+#include <QFile>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
+#include <QRegularExpression>
 #include <QString>
+#include <QTextLayout>
+#include <QTextStream>
 
 #include <cstdio>
 
@@ -20,11 +25,12 @@ constexpr int kPageImageHeight = 1440;
 constexpr int kTextLeft = 250;
 constexpr int kTextWidth = 1420;
 
-// Writes lines of one style down the page.
+// Writes lines of one style down the page and notes each word's box: "left top width height
+// word", one a line, in page pixels.
 class CPageWriter
 {
 public:
-    explicit CPageWriter(QPainter& painter) : m_painter(painter) {}
+    CPageWriter(QPainter& painter, QTextStream& words) : m_painter(painter), m_words(words) {}
 
     void Skip(int nPixels) { m_nTop += nPixels; }
 
@@ -45,15 +51,47 @@ public:
         const QRect area(kTextLeft, m_nTop, kTextWidth, kPageImageHeight);
         const QRect used = m_painter.boundingRect(area, alignment | Qt::TextWordWrap, sText);
         m_painter.drawText(area, alignment | Qt::TextWordWrap, sText);
+        NoteWords(sText, font, alignment);
         m_nTop += used.height() + nPixelSize * 3 / 4;
     }
 
 private:
+    // Lays the text out as drawText does (its line breaks and leading) to find the words.
+    void NoteWords(QString sText, const QFont& font, Qt::Alignment alignment)
+    {
+        sText.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        QTextLayout layout(sText, font);
+        QTextOption option(alignment);
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        const qreal leading = QFontMetricsF(font).leading();
+        qreal y = -leading;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(kTextWidth);
+            y += leading;
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
+        layout.endLayout();
+
+        static const QRegularExpression word(QStringLiteral("\\S+"), QRegularExpression::UseUnicodePropertiesOption);
+        for (auto match = word.globalMatch(sText); match.hasNext();) {
+            const QRegularExpressionMatch found = match.next();
+            const QTextLine line = layout.lineForTextPosition(found.capturedStart());
+            const qreal left = line.cursorToX(found.capturedStart());
+            const qreal right = line.cursorToX(found.capturedEnd());
+            m_words << qRound(kTextLeft + left) << ' ' << qRound(m_nTop + line.y()) << ' ' << qRound(right - left) << ' '
+                    << qRound(line.height()) << ' ' << found.captured() << '\n';
+        }
+    }
+
     QPainter& m_painter;
+    QTextStream& m_words;
     int m_nTop = 110;
 };
 
-void DrawPage(QPainter& painter)
+void DrawPage(QPainter& painter, QTextStream& words)
 {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -65,7 +103,7 @@ void DrawPage(QPainter& painter)
 
     const QString serif = QStringLiteral("DejaVu Serif");
     const QString sans = QStringLiteral("DejaVu Sans");
-    CPageWriter writer(painter);
+    CPageWriter writer(painter, words);
     writer.Write(QStringLiteral("Riverside Community Library"), sans, 66, true);
     writer.Write(QStringLiteral("12 Mill Lane, Eastbrook  \u00b7  Reading circle and large-print service"), sans,
                  28, false, Qt::AlignLeft, QColor(90, 84, 78));
@@ -109,16 +147,27 @@ void DrawPage(QPainter& painter)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output.png>\n", argv[0]);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <output.png> <words.tsv>\n", argv[0]);
         return 2;
     }
     QGuiApplication application(argc, argv);
 
+    QFile wordsFile(QString::fromLocal8Bit(argv[2]));
+    if (!wordsFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[2]);
+        return 1;
+    }
+    QTextStream words(&wordsFile);
     QImage page(kPageImageWidth, kPageImageHeight, QImage::Format_RGB32);
     {
         QPainter painter(&page);
-        DrawPage(painter);
+        DrawPage(painter, words);
+    }
+    words.flush();
+    if (words.status() != QTextStream::Ok || !wordsFile.flush()) {
+        std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[2]);
+        return 1;
     }
     if (!page.convertToFormat(QImage::Format_RGB888).save(QString::fromLocal8Bit(argv[1]), "PNG")) {
         std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[1]);

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "RecognisedText.h"
+#include "RecognitionEngine.h"
+
+#include <QImage>
+#include <QLocale>
+#include <QString>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+class QObject;
+
+// What a worker reports, each called on the receiver's thread with the read it belongs to.
+struct CRecognitionEvents
+{
+    std::function<void(uint64_t nRead, const CRecognisedBlock& block)> onBlock;
+    std::function<void(uint64_t nRead)> onFinished;
+    std::function<void(uint64_t nRead, const QString& strWhy)> onFailed;
+};
+
+// A thread of its own with one text engine, kept loaded from one read to the next. It reads one
+// picture at a time; a new picture cancels the read in progress. The thread shares the worker
+// with its client, so the client goes without waiting: Leave() and the thread ends by itself.
+class CRecognitionWorker : public std::enable_shared_from_this<CRecognitionWorker>
+{
+public:
+    // Starts the thread, which loads the engine for the locale's language at once. Events are
+    // posted to pReceiver's thread until Leave().
+    static std::shared_ptr<CRecognitionWorker> Start(QObject* pReceiver, CRecognitionEvents events,
+                                                     const QString& strDataFolder, const QLocale& locale);
+
+    CRecognitionWorker(QObject* pReceiver, CRecognitionEvents events);
+
+    // Reads picture as read nRead, with the data of strDataFolder, after cancelling the read in
+    // progress. A null picture only loads the engine.
+    void Read(uint64_t nRead, const QImage& picture, const QString& strDataFolder, const QLocale& locale);
+    // Stops the read in progress soon and drops the one waiting.
+    void Cancel();
+    // Nothing more is posted to the receiver; the thread stops after its current step.
+    void Leave();
+
+private:
+    struct CRequest
+    {
+        uint64_t nRead = 0;
+        QImage picture;
+        QString strDataFolder;
+        QLocale locale;
+    };
+
+    void Run();
+    void Carry(const CRequest& request);
+    // Calls handler on the receiver's thread, unless the receiver has left.
+    void Post(std::function<void()> handler);
+
+    // False with the reason posted when the language's data cannot be loaded.
+    bool LoadEngine(const CRequest& request);
+
+    CRecognitionEvents m_events;
+    std::thread m_thread;
+    // Only the thread touches the engine.
+    CRecognitionEngine m_engine;
+    QString m_strLoaded; // data file the engine holds
+
+    std::atomic<bool> m_bCancel{false};
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::optional<CRequest> m_request;
+    bool m_bLeaving = false;
+    QObject* m_pReceiver; // guarded by m_mutex
+};
