@@ -6,6 +6,7 @@
 #include "MainWindowLink.h"
 #include "OrvantaDlg.h"
 #include "PaintedFrameReport.h"
+#include "ReadingReport.h"
 #include "PluginFolder.h"
 #include "ProgramCameraDialogs.h"
 #include "ProgramResources.h"
@@ -14,6 +15,8 @@
 #include "SnapshotWriter.h"
 #include "TerminationSignals.h"
 #include "VirtualDevices.h"
+
+#include <QTimer>
 
 #include <gst/gst.h>
 
@@ -84,8 +87,15 @@ void COrvantaApp::RunMainWindow()
     if (m_commandLine.IsFirstFrameBenchmark())
         pFirstFrameReport = std::make_unique<CFirstFrameReport>(mainWindow);
     std::unique_ptr<CPaintedFrameReport> pPaintedFrameReport;
-    if (m_commandLine.IsPaintedFramesBenchmark())
+    std::unique_ptr<CReadingReport> pReadingReport;
+    if (m_commandLine.IsPaintedFramesBenchmark()) {
         pPaintedFrameReport = std::make_unique<CPaintedFrameReport>(mainWindow);
+        // The reader exists once the window is initialised, inside the modal run.
+        QTimer::singleShot(0, &mainWindow, [&mainWindow, &pReadingReport] {
+            if (mainWindow.m_pReadAloud)
+                pReadingReport = std::make_unique<CReadingReport>(*mainWindow.m_pReadAloud);
+        });
+    }
     mainWindow.DoModal();
     SetMainWindow(nullptr);
 }

@@ -15,6 +15,8 @@
 #include "NoticeLabel.h"
 #include "PanelShortcuts.h"
 #include "PictureKeys.h"
+#include "ReadAloud.h"
+#include "ReadingTextView.h"
 #include "Resource.h"
 #include "ResourceIcon.h"
 #include "ResourceTables.h"
@@ -55,8 +57,8 @@ constexpr int kFileListTop = 15 + kFolderBoxHeight + 4;
 constexpr int kStartupTimerPeriod = 500;
 // The start-up timer lets the first preview settle this long before it goes on.
 constexpr int kStartupWait = 100;
-// The full-screen bar, near the bottom of the screen.
-constexpr int kFullBarWidth = 500;
+// The full-screen bar, near the bottom of the screen: its six buttons, then Read Aloud.
+constexpr int kFullBarWidth = 560;
 constexpr int kFullBarHeight = 60;
 
 const QString kMenuSkin = QStringLiteral("PopupMenuDev");
@@ -130,6 +132,9 @@ bool COrvantaDlg::OnInitDialog()
     StartBanner();
 
     CreatePanels();
+    m_pReader = std::make_unique<CReadAloud>(m_engine);
+    m_pReadAloud = m_pReader.get();
+    connect(m_pReader.get(), &CReadAloud::TextViewToggled, this, &COrvantaDlg::ToggleTextView);
     ApplySkins();
     SetUpModeTab();
     m_bLayoutReady = 1;
@@ -453,7 +458,9 @@ bool COrvantaDlg::PreTranslateMessage(const QKeyEvent& key, int nCtrlId)
             }
         }
     }
-    // The window never closes by Escape or Enter.
+    // The window never closes by Escape or Enter; Escape stops reading aloud.
+    if (nKey == Qt::Key_Escape && key.modifiers() == Qt::NoModifier && m_pReadAloud)
+        m_pReadAloud->Stop();
     if (nKey == Qt::Key_Escape || IsEnter(nKey))
         return true;
     // The keys of a dialog open over the window (the About box) are that dialog's.
@@ -472,10 +479,13 @@ bool COrvantaDlg::PreTranslateMessage(const QKeyEvent& key, int nCtrlId)
         PostCommand(IDM_ABOUTBOX);
         return true;
     }
-    // The magnified picture moves in 2D; a text box keeps its own keys.
+    // The magnified picture moves in 2D, the page is read aloud in 2D and 3D; a text box keeps
+    // its own keys.
     const QWidget* pFocus = QApplication::focusWidget();
-    if (m_nMode == 0 && !(pFocus && pFocus->testAttribute(Qt::WA_InputMethodEnabled))
-        && HandlePictureKey(m_engine, key, nCtrlId != IDC_FILELIST))
+    const bool bTextBox = pFocus && pFocus->testAttribute(Qt::WA_InputMethodEnabled);
+    if (m_nMode == 0 && !bTextBox && HandlePictureKey(m_engine, key, nCtrlId != IDC_FILELIST))
+        return true;
+    if (m_nMode != 2 && !bTextBox && m_pReadAloud && m_pReadAloud->HandleKey(key))
         return true;
     return ForwardPanelShortcut(key, {m_p2DPanel.get(), m_p3DPanel.get()})
         || CDialogBase::PreTranslateMessage(key, nCtrlId);
@@ -507,6 +517,24 @@ void COrvantaDlg::contextMenuEvent(QContextMenuEvent* pEvent)
     }
     SkinTrackPopupMenu(&menu, kMenuSkin, TPM_RIGHTBUTTON, pEvent->globalPos().x(), pEvent->globalPos().y(), this);
     menu.DestroyMenu();
+}
+
+void COrvantaDlg::ToggleTextView()
+{
+    if (!m_pTextView) {
+        // A window of the main window's: one beside it would be blocked by its modal run.
+        m_pTextView = new CReadingTextView(*m_pReadAloud, m_engine, this);
+        m_pTextView->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    if (m_pTextView->isVisible()) {
+        m_pTextView->close();
+        return;
+    }
+    // Over the picture, as large as the window: it is read instead of the picture.
+    m_pTextView->setGeometry(geometry());
+    m_pTextView->show();
+    m_pTextView->raise();
+    m_pTextView->activateWindow();
 }
 
 void COrvantaDlg::ShowAboutBox()
@@ -546,6 +574,9 @@ void COrvantaDlg::OnDestroy()
         m_pFullWindow->DestroyWindow();
     m_deviceSettleTimer.stop();
     m_pDeviceWatch.reset();
+    delete m_pTextView;
+    m_pReadAloud = nullptr;
+    m_pReader.reset();
     m_engine.Stop();
     m_engine.ReleaseGraph();
     m_p2DPanel->DestroyWindow();

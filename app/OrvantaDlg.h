@@ -9,6 +9,7 @@
 #include "MainWindowLink.h"
 
 #include <QIcon>
+#include <QPointer>
 #include <QTimer>
 
 #include <memory>
@@ -17,6 +18,8 @@ class CWebView;
 class CDeviceArrivalWatch;
 class CKeyGuide;
 class CMediaLibrary;
+class CReadAloud;
+class CReadingTextView;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -116,6 +119,8 @@ private:
     void ShowAboutBox();
     // Where the video belongs: the full window while full screen is on, else the picture.
     QWidget* VideoHost() const;
+    // Opens the text of the page being read aloud, or closes it.
+    void ToggleTextView();
 
     int m_nMode = 0;
     int m_bLayoutReady = 0;
@@ -130,6 +135,9 @@ private:
     // Runs the restart after a device arrival once the device has settled; a burst of
     // arrivals restarts once.
     QTimer m_deviceSettleTimer;
+    // Reads the page aloud in every mode; its text view opens when asked for.
+    std::unique_ptr<CReadAloud> m_pReader;
+    QPointer<CReadingTextView> m_pTextView;
 
     QPushButton* m_mode2DButton = nullptr;
     QPushButton* m_mode3DButton = nullptr;

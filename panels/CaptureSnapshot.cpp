@@ -6,7 +6,9 @@
 #include "CaptureNotice.h"
 #include "MainWindowLink.h"
 #include "PictureStateNotice.h"
+#include "ReadAloud.h"
 #include "ShutterSound.h"
+#include "SnapshotText.h"
 #include "UserNotice.h"
 
 #include <QCoreApplication>
@@ -22,8 +24,12 @@ void CaptureSnapshot(CCaptureEngine& engine, CCaptureName& captureName)
     const std::string strPath = strFolder + "/" + captureName.MakeCaptureName() + ".jpg";
     // Loaded while the file is being written: the first shutter then starts at once too.
     PrepareShutterSound();
-    engine.SaveSnapshotLater(QString::fromStdString(strPath), [strFolder](bool bSaved, const std::string& savedPath,
-                                                                          const CSaveError& error) {
+    // The page's text is read from the frame of the same moment as the snapshot.
+    CMainWindowLink* pMain = GetMainWindow();
+    const QImage page = pMain && pMain->m_pReadAloud && pMain->m_pReadAloud->IsSavingText() ? engine.CopyPageForReading()
+                                                                                          : QImage();
+    engine.SaveSnapshotLater(QString::fromStdString(strPath), [strFolder, page](bool bSaved, const std::string& savedPath,
+                                                                                const CSaveError& error) {
         if (!bSaved) {
             ReportFailure(lcCapture(), QCoreApplication::translate("Talwick", "Snapshot not saved in %1: %2")
                                            .arg(QString::fromStdString(strFolder), QString::fromStdString(error.strText)));
@@ -33,5 +39,7 @@ void CaptureSnapshot(CCaptureEngine& engine, CCaptureName& captureName)
             pMain->AddCapturedFile(savedPath);
         PlayShutterSound();
         TellSaved(QFile::decodeName(savedPath.c_str()));
+        if (!page.isNull())
+            SaveRecognisedText(page, TextPathBeside(QFile::decodeName(savedPath.c_str())));
     });
 }

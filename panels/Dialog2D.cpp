@@ -9,6 +9,7 @@
 #include "CaptureStatusText.h"
 #include "ContrastCycle.h"
 #include "PictureStateNotice.h"
+#include "ReadAloud.h"
 #include "ControlLayout.h"
 #include "ControlSkins.h"
 #include "MainWindowLink.h"
@@ -36,6 +37,7 @@ constexpr CControlSkin kSkins[] = {
     {CDialog2D::IDC_ZOOMIN, "ButtonZoomin", IDS_ZOOMIN},
     {CDialog2D::IDC_ZOOMOUT, "ButtonZoomout", IDS_ZOOMOUT},
     {CDialog2D::IDC_ZOOMFULL, "ButtonZoomfull", IDS_ZOOMFULL},
+    {CDialog2D::IDC_READ, "ButtonRead", IDS_READALOUD},
 };
 
 constexpr CControlPlace kLayout[] = {
@@ -44,6 +46,7 @@ constexpr CControlPlace kLayout[] = {
     {CDialog2D::IDC_CONTRAST, 170, 33, 50, 50},
     {CDialog2D::IDC_ZOOMIN, 250, 33, 50, 50},
     {CDialog2D::IDC_ZOOMOUT, 330, 33, 50, 50},
+    {CDialog2D::IDC_READ, 410, 33, 50, 50},
     {CDialog2D::IDC_FREEZE, 61, 33, 52, 52, true},
     {CDialog2D::IDC_CAPTURE, 125, 33, 52, 52, true},
     {CDialog2D::IDC_STATUS, 20, 10, 180, 20},
@@ -54,7 +57,7 @@ constexpr CControlPlace kLayout[] = {
 constexpr int kCameraControls[] = {
     CDialog2D::IDC_FORMAT, CDialog2D::IDC_PROPERTIES, CDialog2D::IDC_DEVICE,  CDialog2D::IDC_FULLSCREEN,
     CDialog2D::IDC_FREEZE, CDialog2D::IDC_CAPTURE,    CDialog2D::IDC_ZOOMIN,  CDialog2D::IDC_ZOOMFULL,
-    CDialog2D::IDC_ZOOMOUT, CDialog2D::IDC_CONTRAST,
+    CDialog2D::IDC_ZOOMOUT, CDialog2D::IDC_CONTRAST,  CDialog2D::IDC_READ,
 };
 
 } // namespace
@@ -117,6 +120,7 @@ void CDialog2D::OnCommand(int nId)
     case IDC_FREEZE: OnFreeze(); break;
     case IDC_CAPTURE: OnSnapshot(); break;
     case IDC_PROPERTIES: OnProperties(); break;
+    case IDC_READ: ReadAloudOrPause(); break;
     case IDC_FORMAT: OnFormat(); break;
     case IDC_DEVICE: OnCameraMenu(); break;
     case IDC_FULLSCREEN:

@@ -25,6 +25,7 @@ public:
     static constexpr int IDC_PROPERTIES = 1030;
     static constexpr int IDC_FORMAT = 1033;
     static constexpr int IDC_INVERT = 1072;
+    static constexpr int IDC_READ = 1073;
     static constexpr int IDC_STATUS = 1060;
     static constexpr int IDC_ZOOMLABEL = 1061;
 

@@ -11,6 +11,7 @@
 #include "DialogFullWindow.h"
 #include "MainWindowLink.h"
 #include "PictureKeys.h"
+#include "ReadAloud.h"
 #include "RecordingReport.h"
 #include "Resource.h"
 #include "SkinLibrary.h"
@@ -51,6 +52,7 @@ struct CBarPlace
 constexpr CBarPlace kLayout[] = {
     {C::IDC_EXIT, 10, 6, 50, 50},     {C::IDC_CONTRAST, 90, 6, 50, 50}, {C::IDC_ZOOMIN, 170, 6, 50, 50},
     {C::IDC_ZOOMOUT, 250, 6, 50, 50}, {C::IDC_CAPTURE, 330, 6, 52, 52}, {C::IDC_FREEZE, 410, 6, 52, 52},
+    {C::IDC_READ, 490, 6, 50, 50},
 };
 
 const char* FreezeSkin(bool bLive)
@@ -96,6 +98,7 @@ bool CDialogFullContral::OnInitDialog()
         {IDC_CONTRAST, "ButtonSetting", IDS_MODE},  {IDC_EXIT, "ButtonFullExit", IDS_EXIT},
         {IDC_FREEZE, FreezeSkin(bLive), IDS_FREEZE}, {IDC_CAPTURE, "ButtonCapture", IDS_CAPTURE},
         {IDC_ZOOMIN, "ButtonZoomin", IDS_ZOOMIN},    {IDC_ZOOMOUT, "ButtonZoomout", IDS_ZOOMOUT},
+        {IDC_READ, "ButtonRead", IDS_READALOUD},
     };
     ApplyControlSkins(*this, skins, kSection);
 
@@ -196,6 +199,7 @@ void CDialogFullContral::OnCommand(int nId)
         if (m_pEngine)
             ZoomAndTell(*m_pEngine, &CCaptureEngine::ZoomOut);
         break;
+    case IDC_READ: ReadAloudOrPause(); break;
     case IDC_CAPTURE:
         if (m_pEngine)
             CaptureSnapshot(*m_pEngine, m_captureName);
@@ -294,7 +298,8 @@ void CDialogFullContral::OnExit()
 
 bool CDialogFullContral::HandlePictureKey(const QKeyEvent& key)
 {
-    return m_pEngine && ::HandlePictureKey(*m_pEngine, key, true);
+    // Reading first: while a page is read, Esc stops the voice before it leaves full screen.
+    return HandleReadAloudKey(key) || (m_pEngine && ::HandlePictureKey(*m_pEngine, key, true));
 }
 
 bool CDialogFullContral::PreTranslateMessage(const QKeyEvent& key, int nCtrlId)

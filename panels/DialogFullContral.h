@@ -25,7 +25,8 @@ public:
     static constexpr int IDC_ZOOMOUT = 1034;
     static constexpr int IDC_CAPTURE = 1030;
     static constexpr int IDC_FREEZE = 1033;
-    static constexpr int IDC_RECORD = 1031;   // never shown: reached only by its command
+    static constexpr int IDC_RECORD = 1031;
+    static constexpr int IDC_READ = 1036;   // never shown: reached only by its command
 
     // The fade-in/out timer and the timer of the fade-out's steps.
     static constexpr int kFadeTimer = 1;

@@ -3,6 +3,7 @@
 #include "DialogFullContral.h"
 #include "MainWindowLink.h"
 #include "NoticeLabel.h"
+#include "ReadAloud.h"
 #include "Resource.h"
 #include "SkinLibrary.h"
 
@@ -28,6 +29,9 @@ bool CDialogFullWindow::OnInitDialog()
 bool CDialogFullWindow::PreTranslateMessage(const QKeyEvent& key, int nCtrlId)
 {
     CMainWindowLink* pMain = GetMainWindow();
+    // While the page is read aloud, Escape stops the voice first.
+    if (key.key() == Qt::Key_Escape && HandleReadAloudKey(key))
+        return true;
     if (key.key() != Qt::Key_Escape) {
         // After a click on the picture this window has the keys; the bar's shortcuts still
         // work from here.

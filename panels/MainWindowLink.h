@@ -7,6 +7,7 @@
 class CDialogBase;
 class CDialogFullContral;
 class CDialogFullWindow;
+class CReadAloud;
 class QObject;
 class QWidget;
 
@@ -23,6 +24,8 @@ public:
     // its window is destroyed, which clears these.
     QPointer<CDialogFullWindow> m_pFullWindow;
     QPointer<CDialogFullContral> m_pFullBar;
+    // Reads the page aloud, in every mode; the main window owns it.
+    CReadAloud* m_pReadAloud = nullptr;
 
     // Lists folder (the capture folder) in the media library again and makes it the capture
     // folder; UI thread only.

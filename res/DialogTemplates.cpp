@@ -49,6 +49,7 @@ constexpr ControlTemplate kPanel2D[] = {
     {1030, K::PushButton, QT_TRANSLATE_NOOP("Talwick", "Mode"), 196, 13, 20, 20, CS_HIDDEN | CS_DISABLED},
     {1033, K::PushButton, QT_TRANSLATE_NOOP("Talwick", "Resolution Setting"), 228, 13, 20, 20, CS_HIDDEN | CS_DISABLED},
     {1072, K::PushButton, QT_TRANSLATE_NOOP("Talwick", "B/W"), 260, 13, 20, 20, CS_HIDDEN},
+    {1073, K::PushButton, QT_TRANSLATE_NOOP("Talwick", "Read Aloud"), 164, 13, 20, 20, CS_NONE},
     {1060, K::StaticText, "640 * 480 JPG / AVI", 8, 4, 72, 8, CS_HIDDEN},
     {1061, K::StaticText, "x1", 328, 4, 15, 8, CS_HIDDEN},
 };
@@ -90,6 +91,7 @@ constexpr ControlTemplate kFullBar[] = {
     {1030, K::PushButton, QT_TRANSLATE_NOOP("Talwick", "Capture"), 132, 2, 21, 21, CS_NONE},
     {1033, K::PushButton, QT_TRANSLATE_NOOP("Talwick", "Freeze"), 164, 2, 21, 21, CS_NONE},
     {1031, K::PushButton, QT_TRANSLATE_NOOP("Talwick", "Record"), 196, 2, 20, 20, CS_HIDDEN},
+    {1036, K::PushButton, QT_TRANSLATE_NOOP("Talwick", "Read Aloud"), 196, 2, 20, 20, CS_NONE},
     {IDOK, K::DefPushButton, QT_TRANSLATE_NOOP("Talwick", "OK"), 230, 56, 50, 14, CS_HIDDEN},
     {IDCANCEL, K::PushButton, QT_TRANSLATE_NOOP("Talwick", "Cancel"), 230, 72, 50, 14, CS_HIDDEN},
 };

@@ -25,6 +25,8 @@ constexpr KeyboardShortcut kShortcuts[] = {
     {IDD_DIALOG2D, 1032, Qt::Key_S, false, "S", T},
     {IDD_DIALOG2D, 1000, Qt::Key_F11, false, "F11", T},
     {IDD_DIALOG2D, 1031, Qt::Key_D, false, "D", T},
+    // Reading aloud has the same keys in every mode, 3D too: the reader handles them itself.
+    {IDD_DIALOG2D, 1073, Qt::Key_T, false, "T", D},
 
     // 3D panel. The panel itself moves the right eye with the arrows; Shift with an arrow
     // moves it from anywhere in the main window, where plain arrows move in the media list.
@@ -58,6 +60,7 @@ constexpr KeyboardShortcut kShortcuts[] = {
     {IDD_DIALOGFULLCONTRAL, 1030, Qt::Key_S, false, "S", T},
     {IDD_DIALOGFULLCONTRAL, 1033, Qt::Key_F, false, "F", T},
     {IDD_DIALOGFULLCONTRAL, 1031, Qt::Key_R, false, "R", T},
+    {IDD_DIALOGFULLCONTRAL, 1036, Qt::Key_T, false, "T", D},
 
     // Main window: the mode buttons, whose keys the window handles itself.
     {IDD_ORVANTA_DIALOG, 1026, Qt::Key_1, true, "Ctrl+1", D},

@@ -37,6 +37,7 @@ constexpr int IDS_ZOOMFULL = 112;
 constexpr int IDS_NODEVICE = 113;
 constexpr int IDS_3DMODE = 114;
 constexpr int IDS_EYESWAP = 115;
+constexpr int IDS_READALOUD = 116;
 constexpr int IDS_EXIT = 1000;
 
 // Commands of menu 137.

@@ -27,6 +27,7 @@ constexpr StringEntry kStrings[] = {
     {IDS_NODEVICE, QT_TRANSLATE_NOOP("Talwick", "No Device")},
     {IDS_3DMODE, QT_TRANSLATE_NOOP("Talwick", "3D Mode")},
     {IDS_EYESWAP, QT_TRANSLATE_NOOP("Talwick", "Left/Right Eye Exchange")},
+    {IDS_READALOUD, QT_TRANSLATE_NOOP("Talwick", "Read Aloud")},
     {IDS_EXIT, QT_TRANSLATE_NOOP("Talwick", "EXIT")},
 };
 

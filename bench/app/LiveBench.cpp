@@ -164,19 +164,28 @@ public:
         do
             m_process.readAllStandardOutput();
         while (m_process.waitForReadyRead(0));
-        const QRegularExpression report("frames painted (\\d+)");
-        QByteArray pending;
-        while (m_process.waitForReadyRead(30000)) {
-            pending += m_process.readAllStandardOutput();
-            const qsizetype nEnd = pending.lastIndexOf('\n');
-            if (nEnd < 0)
-                continue;
-            const qsizetype nStart = nEnd > 0 ? pending.lastIndexOf('\n', nEnd - 1) + 1 : 0;
-            const QRegularExpressionMatch match = report.match(QString::fromUtf8(pending.mid(nStart, nEnd - nStart)));
-            if (match.hasMatch())
-                return match.captured(1).toLongLong();
+        m_pending.clear();
+        return NextReport(QRegularExpression("^frames painted (\\d+)$"));
+    }
+
+    // The number in the next line the program prints that matches pattern (its first
+    // capture), reading on from the last line taken; -1 when none came within a minute.
+    long long NextReport(const QRegularExpression& pattern)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            for (qsizetype nEnd = m_pending.indexOf('\n'); nEnd >= 0; nEnd = m_pending.indexOf('\n')) {
+                const QString line = QString::fromUtf8(m_pending.left(nEnd));
+                m_pending.remove(0, nEnd + 1);
+                const QRegularExpressionMatch match = pattern.match(line);
+                if (match.hasMatch())
+                    return match.captured(1).toLongLong();
+            }
+            if (waited.elapsed() > 60000 || !m_process.waitForReadyRead(30000))
+                return -1;
+            m_pending += m_process.readAllStandardOutput();
         }
-        return -1;
     }
 
     // Keys as the user presses them, to the program's window.
@@ -193,6 +202,7 @@ public:
 private:
     QTemporaryDir m_folder;
     QProcess m_process;
+    QByteArray m_pending;   // printed, not yet read through
 };
 
 // CPU of the whole process tree per painted frame, black and white at zoom 2 (four steps of
@@ -279,6 +289,48 @@ void BM_StockCropFirstChain(benchmark::State& state)
     gst_object_unref(pPipeline);
 }
 BENCHMARK(BM_StockCropFirstChain)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(3);
+
+// Reading the 1080p demonstration page aloud in the running program, as the user starts it
+// with its key: milliseconds from the key to the first sample of speech handed to the audio
+// sink and to the whole page recognised, and the frames painted a second meanwhile (the
+// live picture must not slow down). Esc stops each reading before the next.
+void BM_ReadAloud(benchmark::State& state)
+{
+    CRunningTalwick program;
+    if (program.PaintedFrames() < 0) {
+        state.SkipWithError("the program did not start painting");
+        return;
+    }
+    QThread::sleep(kSettleSeconds);
+    std::vector<double> firstSample, wholePage, paintedRate;
+    for (auto _ : state) {
+        const long long nFramesBefore = program.PaintedFrames();
+        QElapsedTimer elapsed;
+        elapsed.start();
+        if (!program.PressKeys({"t"})) {
+            state.SkipWithError("the program took no key");
+            return;
+        }
+        const long long nFirst = program.NextReport(QRegularExpression("^reading first-sample (\\d+)$"));
+        const long long nPage = program.NextReport(QRegularExpression("^reading recognised (\\d+)$"));
+        const long long nFramesAfter = program.PaintedFrames();
+        const double dSeconds = static_cast<double>(elapsed.nsecsElapsed()) * 1e-9;
+        if (nFirst < 0 || nPage < 0) {
+            state.SkipWithError("the page was not read");
+            return;
+        }
+        state.SetIterationTime(dSeconds);
+        firstSample.push_back(static_cast<double>(nFirst));
+        wholePage.push_back(static_cast<double>(nPage));
+        paintedRate.push_back(static_cast<double>(nFramesAfter - nFramesBefore) / dSeconds);
+        program.PressKeys({"Escape"});
+        QThread::sleep(1);
+    }
+    state.counters["first_sample_ms"] = Median(firstSample);
+    state.counters["page_ms"] = Median(wholePage);
+    state.counters["painted_fps"] = Median(paintedRate);
+}
+BENCHMARK(BM_ReadAloud)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(5);
 
 // Proportional set size of the program's process tree after 30 s of 1080p preview, the web
 // panel not used.

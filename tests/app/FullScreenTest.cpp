@@ -144,7 +144,7 @@ TEST_F(FullScreenTest, WindowCoversTheScreenBarSitsLowAndTheVideoMovesInAndBack)
 
     // The frameless full window's client area is exactly the screen.
     EXPECT_EQ(m_pDlg->m_pFullWindow->geometry(), QRect(QPoint(0, 0), screen));
-    EXPECT_EQ(Bar().geometry(), QRect((screen.width() + nRight) * 3 / 9, screen.height() + nBottom - 100, 500, 60));
+    EXPECT_EQ(Bar().geometry(), QRect((screen.width() + nRight) * 3 / 9, screen.height() + nBottom - 100, 560, 60));
     EXPECT_TRUE(Bar().windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(Bar().isVisible());
     // The bar takes the keys, also while the main window runs modally as the program runs it.
