@@ -44,7 +44,7 @@ std::shared_ptr<CRecognitionWorker> CRecognitionWorker::Start(QObject* pReceiver
 {
     CLeftThreads::Instance(); // made before any worker, so that it outlives their threads
     auto pWorker = std::make_shared<CRecognitionWorker>(pReceiver, std::move(events));
-    pWorker->Read(0, QImage(), strDataFolder, locale);
+    pWorker->Ask(CRequest{0, QImage(), strDataFolder, locale, true});
     pWorker->m_thread = std::thread([pShared = pWorker] { pShared->Run(); });
     return pWorker;
 }
@@ -58,8 +58,13 @@ CRecognitionWorker::CRecognitionWorker(QObject* pReceiver, CRecognitionEvents ev
 void CRecognitionWorker::Read(uint64_t nRead, const QImage& picture, const QString& strDataFolder,
                               const QLocale& locale)
 {
+    Ask(CRequest{nRead, picture, strDataFolder, locale});
+}
+
+void CRecognitionWorker::Ask(CRequest request)
+{
     const std::lock_guard<std::mutex> lock(m_mutex);
-    m_request = CRequest{nRead, picture, strDataFolder, locale};
+    m_request = std::move(request);
     m_bCancel = true;
     m_wake.notify_one();
 }
@@ -67,7 +72,7 @@ void CRecognitionWorker::Read(uint64_t nRead, const QImage& picture, const QStri
 void CRecognitionWorker::Cancel()
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_request && !m_request->picture.isNull())
+    if (m_request && !m_request->bLoadOnly)
         m_request.reset();
     m_bCancel = true;
 }
@@ -113,15 +118,15 @@ bool CRecognitionWorker::LoadEngine(const CRequest& request)
     }
     m_strLoaded.clear();
     qCWarning(lcRecognition) << strError;
-    // A failed load before any read is told with the first read.
-    if (!request.picture.isNull())
+    // A failed load ahead of the first read is told with that read.
+    if (!request.bLoadOnly)
         Post([onFailed = m_events.onFailed, nRead = request.nRead, strError] { onFailed(nRead, strError); });
     return false;
 }
 
 void CRecognitionWorker::Carry(const CRequest& request)
 {
-    if (!LoadEngine(request) || request.picture.isNull())
+    if (!LoadEngine(request) || request.bLoadOnly)
         return;
     QString strError;
     const uint64_t nRead = request.nRead;

@@ -40,7 +40,7 @@ public:
     CRecognitionWorker(QObject* pReceiver, CRecognitionEvents events);
 
     // Reads picture as read nRead, with the data of strDataFolder, after cancelling the read in
-    // progress. A null picture only loads the engine.
+    // progress.
     void Read(uint64_t nRead, const QImage& picture, const QString& strDataFolder, const QLocale& locale);
     // Stops the read in progress soon and drops the one waiting.
     void Cancel();
@@ -54,8 +54,10 @@ private:
         QImage picture;
         QString strDataFolder;
         QLocale locale;
+        bool bLoadOnly = false; // the engine loaded ahead of the first read
     };
 
+    void Ask(CRequest request);
     void Run();
     void Carry(const CRequest& request);
     // Calls handler on the receiver's thread, unless the receiver has left.

@@ -182,6 +182,19 @@ TEST_F(RecognitionPageTest, WithoutLanguageDataItFailsNamingTheFolderAndPackage)
     EXPECT_FALSE(recognition.IsRunning());
 }
 
+// Every read ends, with Finished or Failed: a null picture is a failure that says so.
+TEST_F(RecognitionPageTest, ANullPictureFails)
+{
+    CPageRecognition recognition;
+    CRecognitionLog log(recognition);
+    recognition.Start(QImage());
+    ASSERT_TRUE(WaitFor([&] { return log.IsOver(); }));
+    ASSERT_EQ(log.failures.size(), 1);
+    EXPECT_FALSE(log.failures.front().isEmpty());
+    EXPECT_EQ(log.nFinished, 0);
+    EXPECT_FALSE(recognition.IsRunning());
+}
+
 TEST_F(RecognitionPageTest, RecogniseTextGivesThePagesTextBlockByBlock)
 {
     QString strError;
