@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 Q_LOGGING_CATEGORY(lcRecognition, "talwick.speech", QtInfoMsg)
@@ -29,7 +30,7 @@ constexpr int kLargestLineHeight = 110;
 constexpr double kBestLineHeight = 40.0;
 constexpr double kLargestScale = 3.0;
 // Lines tilted by less than this read as well as level ones; turning the picture costs time.
-constexpr double kLargestUnturnedRadians = 0.4 * 3.14159265358979 / 180.0;
+constexpr double kLargestUnturnedRadians = 0.4 * std::numbers::pi / 180.0;
 // Blocks are read with this much of their surroundings, so that edge strokes are whole.
 constexpr int kBlockMargin = 6;
 // Words within this many pixels of the picture's edge are taken as cut by it.
@@ -189,7 +190,6 @@ bool CRecognitionEngine::Load(const QString& strDataFolder, const QString& strLa
         m_pApi.reset();
         return false;
     }
-    m_pApi->SetVariable("debug_file", "/dev/null");
     m_bLoaded = true;
     return true;
 }

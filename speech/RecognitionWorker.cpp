@@ -1,51 +1,75 @@
 #include "RecognitionWorker.h"
 
+#include "RecognitionEngine.h"
 #include "RecognitionLanguage.h"
 
 #include <QLoggingCategory>
 #include <QMetaObject>
 #include <QObject>
 
-#include <vector>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 
 Q_DECLARE_LOGGING_CATEGORY(lcRecognition)
 
 namespace
 {
-// Threads of workers whose clients have gone. They end soon by themselves; the process joins
-// them when it exits rather than ending while one still runs in the engine.
-class CLeftThreads
+// Worker threads run detached. Those whose clients have gone end soon by themselves; when the
+// process exits it gives them a moment to, rather than ending while one still runs in the
+// engine.
+class CLeavingThreads
 {
 public:
-    static CLeftThreads& Instance()
+    static CLeavingThreads& Instance()
     {
-        static CLeftThreads threads;
-        return threads;
+        // Never destroyed: a thread that outlasts the wait at exit still tells it that it left.
+        static CLeavingThreads* const pThreads = [] {
+            std::atexit([] { Instance().WaitAtExit(); });
+            return new CLeavingThreads;
+        }();
+        return *pThreads;
     }
-    void Add(std::thread thread)
+    void Leaving()
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
-        m_threads.push_back(std::move(thread));
+        ++m_nLeaving;
     }
-    ~CLeftThreads()
+    void Left()
     {
-        for (std::thread& thread : m_threads)
-            thread.join();
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        --m_nLeaving;
+        m_left.notify_all();
     }
 
 private:
+    void WaitAtExit()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_left.wait_for(lock, std::chrono::seconds(2), [this] { return m_nLeaving == 0; });
+    }
+
     std::mutex m_mutex;
-    std::vector<std::thread> m_threads;
+    std::condition_variable m_left;
+    int m_nLeaving = 0;
 };
 }
+
+struct CRecognitionWorker::CLoadedEngine
+{
+    CRecognitionEngine engine;
+    QString strData; // folder and language of the data it holds
+};
 
 std::shared_ptr<CRecognitionWorker> CRecognitionWorker::Start(QObject* pReceiver, CRecognitionEvents events,
                                                               const QString& strDataFolder, const QLocale& locale)
 {
-    CLeftThreads::Instance(); // made before any worker, so that it outlives their threads
     auto pWorker = std::make_shared<CRecognitionWorker>(pReceiver, std::move(events));
-    pWorker->Read(0, QImage(), strDataFolder, locale);
-    pWorker->m_thread = std::thread([pShared = pWorker] { pShared->Run(); });
+    pWorker->Ask(CRequest{0, QImage(), strDataFolder, locale, true});
+    std::thread([pWorker] {
+        pWorker->Run();
+        CLeavingThreads::Instance().Left();
+    }).detach();
     return pWorker;
 }
 
@@ -58,8 +82,13 @@ CRecognitionWorker::CRecognitionWorker(QObject* pReceiver, CRecognitionEvents ev
 void CRecognitionWorker::Read(uint64_t nRead, const QImage& picture, const QString& strDataFolder,
                               const QLocale& locale)
 {
+    Ask(CRequest{nRead, picture, strDataFolder, locale});
+}
+
+void CRecognitionWorker::Ask(CRequest request)
+{
     const std::lock_guard<std::mutex> lock(m_mutex);
-    m_request = CRequest{nRead, picture, strDataFolder, locale};
+    m_request = std::move(request);
     m_bCancel = true;
     m_wake.notify_one();
 }
@@ -67,26 +96,24 @@ void CRecognitionWorker::Read(uint64_t nRead, const QImage& picture, const QStri
 void CRecognitionWorker::Cancel()
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_request && !m_request->picture.isNull())
+    if (m_request && !m_request->bLoadOnly)
         m_request.reset();
     m_bCancel = true;
 }
 
 void CRecognitionWorker::Leave()
 {
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        m_pReceiver = nullptr;
-        m_bLeaving = true;
-        m_bCancel = true;
-        m_wake.notify_one();
-    }
-    if (m_thread.joinable())
-        CLeftThreads::Instance().Add(std::move(m_thread));
+    CLeavingThreads::Instance().Leaving();
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_pReceiver = nullptr;
+    m_bLeaving = true;
+    m_bCancel = true;
+    m_wake.notify_one();
 }
 
 void CRecognitionWorker::Run()
 {
+    CLoadedEngine engine; // made and destroyed on this thread
     for (;;) {
         CRequest request;
         {
@@ -98,34 +125,35 @@ void CRecognitionWorker::Run()
             m_request.reset();
             m_bCancel = false;
         }
-        Carry(request);
+        Carry(engine, request);
     }
 }
 
-bool CRecognitionWorker::LoadEngine(const CRequest& request)
+bool CRecognitionWorker::Load(CLoadedEngine& engine, const CRequest& request)
 {
     QString strError;
     const QString strLanguage = CRecognitionLanguage::Choose(request.locale, request.strDataFolder, strError);
     const QString strData = request.strDataFolder + QLatin1Char('/') + strLanguage;
-    if (!strLanguage.isEmpty() && (strData == m_strLoaded || m_engine.Load(request.strDataFolder, strLanguage, strError))) {
-        m_strLoaded = strData;
+    if (!strLanguage.isEmpty()
+        && (strData == engine.strData || engine.engine.Load(request.strDataFolder, strLanguage, strError))) {
+        engine.strData = strData;
         return true;
     }
-    m_strLoaded.clear();
+    engine.strData.clear();
     qCWarning(lcRecognition) << strError;
-    // A failed load before any read is told with the first read.
-    if (!request.picture.isNull())
+    // A failed load ahead of the first read is told with that read.
+    if (!request.bLoadOnly)
         Post([onFailed = m_events.onFailed, nRead = request.nRead, strError] { onFailed(nRead, strError); });
     return false;
 }
 
-void CRecognitionWorker::Carry(const CRequest& request)
+void CRecognitionWorker::Carry(CLoadedEngine& engine, const CRequest& request)
 {
-    if (!LoadEngine(request) || request.picture.isNull())
+    if (!Load(engine, request) || request.bLoadOnly)
         return;
     QString strError;
     const uint64_t nRead = request.nRead;
-    const auto result = m_engine.Read(request.picture, m_bCancel, [this, nRead](CRecognisedBlock&& block) {
+    const auto result = engine.engine.Read(request.picture, m_bCancel, [this, nRead](CRecognisedBlock&& block) {
         Post([onBlock = m_events.onBlock, nRead, block = std::move(block)] { onBlock(nRead, block); });
     }, strError);
     if (result == CRecognitionEngine::Result::Done)

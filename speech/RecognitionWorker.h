@@ -1,7 +1,6 @@
 #pragma once
 
 #include "RecognisedText.h"
-#include "RecognitionEngine.h"
 
 #include <QImage>
 #include <QLocale>
@@ -14,8 +13,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 
+class CRecognitionEngine;
 class QObject;
 
 // What a worker reports, each called on the receiver's thread with the read it belongs to.
@@ -28,8 +27,9 @@ struct CRecognitionEvents
 
 // A thread of its own with one text engine, kept loaded from one read to the next. It reads one
 // picture at a time; a new picture cancels the read in progress. The thread shares the worker
-// with its client, so the client goes without waiting: Leave() and the thread ends by itself.
-class CRecognitionWorker : public std::enable_shared_from_this<CRecognitionWorker>
+// with its client and owns the engine, so the client goes without waiting: after Leave() the
+// thread ends by itself and takes the engine with it.
+class CRecognitionWorker
 {
 public:
     // Starts the thread, which loads the engine for the locale's language at once. Events are
@@ -40,7 +40,7 @@ public:
     CRecognitionWorker(QObject* pReceiver, CRecognitionEvents events);
 
     // Reads picture as read nRead, with the data of strDataFolder, after cancelling the read in
-    // progress. A null picture only loads the engine.
+    // progress.
     void Read(uint64_t nRead, const QImage& picture, const QString& strDataFolder, const QLocale& locale);
     // Stops the read in progress soon and drops the one waiting.
     void Cancel();
@@ -54,22 +54,20 @@ private:
         QImage picture;
         QString strDataFolder;
         QLocale locale;
+        bool bLoadOnly = false; // the engine loaded ahead of the first read
     };
+    // The thread's engine and the data file it holds.
+    struct CLoadedEngine;
 
+    void Ask(CRequest request);
     void Run();
-    void Carry(const CRequest& request);
+    void Carry(CLoadedEngine& engine, const CRequest& request);
+    // False with the reason posted when the language's data cannot be loaded.
+    bool Load(CLoadedEngine& engine, const CRequest& request);
     // Calls handler on the receiver's thread, unless the receiver has left.
     void Post(std::function<void()> handler);
 
-    // False with the reason posted when the language's data cannot be loaded.
-    bool LoadEngine(const CRequest& request);
-
     CRecognitionEvents m_events;
-    std::thread m_thread;
-    // Only the thread touches the engine.
-    CRecognitionEngine m_engine;
-    QString m_strLoaded; // data file the engine holds
-
     std::atomic<bool> m_bCancel{false};
 
     std::mutex m_mutex;

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -179,6 +178,19 @@ TEST_F(RecognitionPageTest, WithoutLanguageDataItFailsNamingTheFolderAndPackage)
     EXPECT_TRUE(log.blocks.empty());
     EXPECT_TRUE(log.failures.front().contains(emptyFolder.path())) << qPrintable(log.failures.front());
     EXPECT_TRUE(log.failures.front().contains(QStringLiteral("tesseract-ocr-"))) << qPrintable(log.failures.front());
+    EXPECT_FALSE(recognition.IsRunning());
+}
+
+// Every read ends, with Finished or Failed: a null picture is a failure that says so.
+TEST_F(RecognitionPageTest, ANullPictureFails)
+{
+    CPageRecognition recognition;
+    CRecognitionLog log(recognition);
+    recognition.Start(QImage());
+    ASSERT_TRUE(WaitFor([&] { return log.IsOver(); }));
+    ASSERT_EQ(log.failures.size(), 1);
+    EXPECT_FALSE(log.failures.front().isEmpty());
+    EXPECT_EQ(log.nFinished, 0);
     EXPECT_FALSE(recognition.IsRunning());
 }
 
