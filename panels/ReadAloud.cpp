@@ -12,9 +12,10 @@ Q_LOGGING_CATEGORY(lcReadAloud, "talwick.readaloud")
 
 namespace {
 
-QString Text(const char* pszText)
+// Shown and spoken: how the reading stands, in the user's language.
+void TellState(const char* pszText)
 {
-    return QCoreApplication::translate("Talwick", pszText);
+    ReportState(lcReadAloud(), QCoreApplication::translate("Talwick", pszText));
 }
 
 } // namespace
@@ -28,13 +29,14 @@ CReadAloud::CReadAloud(CCaptureEngine& engine, const QString& strAudioSink, QObj
     connect(&m_recognition, &CPageRecognition::Finished, this, &CReadAloud::OnRecognitionFinished);
     connect(&m_recognition, &CPageRecognition::Failed, this, [this](const QString& strWhy) {
         m_reader.Stop();
-        OnFailed(strWhy);
+        OnFailed(QCoreApplication::translate("Talwick", "The page cannot be read: %1").arg(strWhy));
     });
     connect(&m_reader, &CPageReader::WordStarted, this, &CReadAloud::OnWordStarted);
     connect(&m_reader, &CPageReader::StateChanged, this, &CReadAloud::OnStateChanged);
     connect(&m_reader, &CPageReader::Failed, this, &CReadAloud::OnFailed);
     connect(&m_reader, &CPageReader::RateChanged, this, [](int nWordsPerMinute) {
-        ReportState(lcReadAloud(), QCoreApplication::translate("Talwick", "Speaking %1 words a minute").arg(nWordsPerMinute));
+        ReportState(lcReadAloud(),
+                    QCoreApplication::translate("Talwick", "Speaking %1 words a minute").arg(nWordsPerMinute));
     });
 }
 
@@ -46,7 +48,7 @@ void CReadAloud::ReadOrPause()
     }
     const QImage page = m_engine.CopyPageForReading();
     if (page.isNull()) {
-        ReportFailure(lcReadAloud(), Text("Nothing to read: there is no picture from the camera yet"));
+        ReportFailure(lcReadAloud(), QCoreApplication::translate("Talwick", "Nothing to read: no picture yet"));
         return;
     }
     m_words.clear();
@@ -55,7 +57,7 @@ void CReadAloud::ReadOrPause()
     emit PageStarted();
     m_reader.Begin();
     m_recognition.Start(page);
-    ReportState(lcReadAloud(), Text("Reading the page"));
+    TellState(QT_TRANSLATE_NOOP("Talwick", "Reading the page"));
 }
 
 bool CReadAloud::Stop()
@@ -65,7 +67,7 @@ bool CReadAloud::Stop()
     m_recognition.Cancel();
     m_reader.Stop();
     ClearMark();
-    ReportState(lcReadAloud(), Text("Reading stopped"));
+    TellState(QT_TRANSLATE_NOOP("Talwick", "Reading stopped"));
     return true;
 }
 
@@ -117,13 +119,14 @@ void CReadAloud::SetVoicing(bool bOn)
     m_bVoicing = bOn;
     ListenForVoicing(bOn);
     // Said after the switch: on, it is the first thing spoken; off, the screen still shows it.
-    ReportState(lcReadAloud(), bOn ? Text("Voicing on") : Text("Voicing off"));
+    TellState(bOn ? QT_TRANSLATE_NOOP("Talwick", "Voicing on") : QT_TRANSLATE_NOOP("Talwick", "Voicing off"));
 }
 
 void CReadAloud::SetSavingText(bool bOn)
 {
     m_bSavingText = bOn;
-    ReportState(lcReadAloud(), bOn ? Text("Snapshots are saved with their text") : Text("Snapshots are saved without their text"));
+    TellState(bOn ? QT_TRANSLATE_NOOP("Talwick", "Snapshots are saved with their text")
+                  : QT_TRANSLATE_NOOP("Talwick", "Snapshots are saved without their text"));
 }
 
 void CReadAloud::OnBlock(const CRecognisedBlock& block)
@@ -138,7 +141,7 @@ void CReadAloud::OnRecognitionFinished()
     m_reader.EndOfPage();
     emit PageRecognised();
     if (m_words.isEmpty())
-        ReportState(lcReadAloud(), Text("No text found on the page"));
+        TellState(QT_TRANSLATE_NOOP("Talwick", "No text found on the page"));
 }
 
 void CReadAloud::OnWordStarted(const CRecognisedWord& word)
@@ -163,9 +166,9 @@ void CReadAloud::OnStateChanged(CPageReader::EState state)
 {
     using EState = CPageReader::EState;
     if (state == EState::Paused)
-        ReportState(lcReadAloud(), Text("Reading paused"));
+        TellState(QT_TRANSLATE_NOOP("Talwick", "Reading paused"));
     else if (state == EState::Speaking && m_lastState == EState::Paused)
-        ReportState(lcReadAloud(), Text("Reading on"));
+        TellState(QT_TRANSLATE_NOOP("Talwick", "Reading on"));
     else if (state == EState::Idle)
         ClearMark();
     m_lastState = state;
@@ -175,7 +178,7 @@ void CReadAloud::OnFailed(const QString& strWhy)
 {
     // Not voiced: a voice that failed would only fail again on its own failure.
     ListenForVoicing(false);
-    ReportFailure(lcReadAloud(), QCoreApplication::translate("Talwick", "Reading aloud failed: %1").arg(strWhy));
+    ReportFailure(lcReadAloud(), strWhy);
     ListenForVoicing(m_bVoicing);
 }
 

@@ -56,7 +56,8 @@ void SaveRecognisedText(QImage page, QString strTextPath)
         if (strError.isEmpty())
             strError = Written(strText, strTextPath);
         if (strError.isEmpty())
-            Tell(false, QCoreApplication::translate("Talwick", "Text saved as %1").arg(QFileInfo(strTextPath).fileName()));
+            Tell(false,
+                 QCoreApplication::translate("Talwick", "Text saved as %1").arg(QFileInfo(strTextPath).fileName()));
         else
             Tell(true, QCoreApplication::translate("Talwick", "Text of the snapshot not saved as %1: %2")
                            .arg(QDir::toNativeSeparators(strTextPath), strError));
