@@ -9,7 +9,11 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+
+#include <sys/stat.h>
 
 Q_LOGGING_CATEGORY(lcUserSettings, "talwick.usersettings")
 
@@ -61,6 +65,23 @@ QString NameOf(const QString& strKey)
     return QUrl::fromPercentEncoding(strKey.toLatin1());
 }
 
+// Why strPath cannot be written, in the system's words: the first folder on its way that
+// cannot be made, or the file itself.
+QString WriteFailure(const QString& strPath)
+{
+    QString strFolder;
+    const QStringList parts = QFileInfo(strPath).absolutePath().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString& strPart : parts) {
+        strFolder += QLatin1Char('/') + strPart;
+        if (::mkdir(QFile::encodeName(strFolder).constData(), 0700) != 0 && errno != EEXIST)
+            return QString::fromLocal8Bit(std::strerror(errno));
+    }
+    QFile file(strPath);
+    if (!file.open(QIODevice::ReadWrite))
+        return file.errorString();
+    return QCoreApplication::translate("Talwick", "the file could not be replaced");
+}
+
 } // namespace
 
 QString CUserSettings::DefaultPath()
@@ -72,7 +93,7 @@ QString CUserSettings::DefaultPath()
 }
 
 CUserSettings::CUserSettings(const QString& strPath)
-    : m_settings(strPath, QSettings::IniFormat)
+    : m_pSettings(std::make_unique<QSettings>(strPath, QSettings::IniFormat))
 {
     m_saveTimer.setSingleShot(true);
     m_saveTimer.setInterval(kSaveDelay);
@@ -98,39 +119,39 @@ void CUserSettings::Changed()
 
 int CUserSettings::GetColourPair(int nFallback) const
 {
-    return std::max(Integer(m_settings, kColourPair, nFallback), 0);
+    return std::max(Integer(*m_pSettings, kColourPair, nFallback), 0);
 }
 
 void CUserSettings::SetColourPair(int nPair)
 {
-    m_settings.setValue(kColourPair, nPair);
+    m_pSettings->setValue(kColourPair, nPair);
     Changed();
 }
 
 CGuideSettings CUserSettings::GetGuide(const CGuideSettings& fallback) const
 {
-    return {Switch(m_settings, kLine, fallback.bLine), Switch(m_settings, kStrip, fallback.bStrip),
-            Share(m_settings, kPosition, fallback.dPosition), Share(m_settings, kStripHeight, fallback.dStripHeight)};
+    return {Switch(*m_pSettings, kLine, fallback.bLine), Switch(*m_pSettings, kStrip, fallback.bStrip),
+            Share(*m_pSettings, kPosition, fallback.dPosition), Share(*m_pSettings, kStripHeight, fallback.dStripHeight)};
 }
 
 void CUserSettings::SetGuide(const CGuideSettings& guide)
 {
-    m_settings.setValue(kLine, guide.bLine);
-    m_settings.setValue(kStrip, guide.bStrip);
-    m_settings.setValue(kPosition, guide.dPosition);
-    m_settings.setValue(kStripHeight, guide.dStripHeight);
+    m_pSettings->setValue(kLine, guide.bLine);
+    m_pSettings->setValue(kStrip, guide.bStrip);
+    m_pSettings->setValue(kPosition, guide.dPosition);
+    m_pSettings->setValue(kStripHeight, guide.dStripHeight);
     Changed();
 }
 
 QPointF CUserSettings::GetViewCentre(const QPointF& fallback) const
 {
-    return {Share(m_settings, kCentreX, fallback.x()), Share(m_settings, kCentreY, fallback.y())};
+    return {Share(*m_pSettings, kCentreX, fallback.x()), Share(*m_pSettings, kCentreY, fallback.y())};
 }
 
 void CUserSettings::SetViewCentre(const QPointF& centre)
 {
-    m_settings.setValue(kCentreX, centre.x());
-    m_settings.setValue(kCentreY, centre.y());
+    m_pSettings->setValue(kCentreX, centre.x());
+    m_pSettings->setValue(kCentreY, centre.y());
     Changed();
 }
 
@@ -139,23 +160,23 @@ CCameraTurn CUserSettings::GetTurn(const QString& strCamera) const
     const QString strGroup = CameraGroup(strCamera);
     CCameraTurn turn;
     // Any whole number of quarter turns, also a negative one, comes to one of the four.
-    turn.nQuarterTurns = ((Integer(m_settings, strGroup + kQuarterTurns, 0) % 4) + 4) % 4;
-    turn.bMirror = Switch(m_settings, strGroup + kMirror, false);
+    turn.nQuarterTurns = ((Integer(*m_pSettings, strGroup + kQuarterTurns, 0) % 4) + 4) % 4;
+    turn.bMirror = Switch(*m_pSettings, strGroup + kMirror, false);
     return turn;
 }
 
 void CUserSettings::SetTurn(const QString& strCamera, const CCameraTurn& turn)
 {
     const QString strGroup = CameraGroup(strCamera);
-    m_settings.setValue(strGroup + kQuarterTurns, turn.nQuarterTurns);
-    m_settings.setValue(strGroup + kMirror, turn.bMirror);
+    m_pSettings->setValue(strGroup + kQuarterTurns, turn.nQuarterTurns);
+    m_pSettings->setValue(strGroup + kMirror, turn.bMirror);
     Changed();
 }
 
 std::map<QString, int> CUserSettings::GetCameraControls(const QString& strCamera) const
 {
     std::map<QString, int> controls;
-    QSettings& settings = const_cast<QSettings&>(m_settings);
+    QSettings& settings = *m_pSettings;
     settings.beginGroup(CameraGroup(strCamera) + kControls);
     const QStringList keys = settings.childKeys();
     for (const QString& strKey : keys) {
@@ -170,7 +191,7 @@ std::map<QString, int> CUserSettings::GetCameraControls(const QString& strCamera
 
 void CUserSettings::SetCameraControl(const QString& strCamera, const QString& strName, int nValue)
 {
-    m_settings.setValue(CameraGroup(strCamera) + kControls + QLatin1Char('/') + KeyOf(strName), nValue);
+    m_pSettings->setValue(CameraGroup(strCamera) + kControls + QLatin1Char('/') + KeyOf(strName), nValue);
     Changed();
 }
 
@@ -178,8 +199,18 @@ bool CUserSettings::Save()
 {
     m_saveTimer.stop();
     m_bPending = false;
-    m_settings.sync();
-    if (m_settings.status() == QSettings::NoError) {
+    if (m_bFailed) {
+        // A settings object keeps its first error for good: a fresh one takes over what this
+        // one holds, written or not.
+        auto pFresh = std::make_unique<QSettings>(GetPath(), QSettings::IniFormat);
+        const QStringList keys = m_pSettings->allKeys();
+        for (const QString& strKey : keys)
+            pFresh->setValue(strKey, m_pSettings->value(strKey));
+        m_pSettings = std::move(pFresh);
+    }
+    m_pSettings->sync();
+    m_bFailed = m_pSettings->status() != QSettings::NoError;
+    if (!m_bFailed) {
         m_bFailureTold = false;
         return true;
     }
@@ -187,18 +218,8 @@ bool CUserSettings::Save()
     m_bPending = true;
     if (!m_bFailureTold) {
         m_bFailureTold = true;
-        // QSettings keeps the cause to itself; opening the file the same way finds it.
-        const QString strPath = GetPath();
-        QString strReason = QCoreApplication::translate("Talwick", "the file cannot be written");
-        if (!QDir().mkpath(QFileInfo(strPath).absolutePath())) {
-            strReason = QCoreApplication::translate("Talwick", "its folder cannot be created");
-        } else {
-            QFile file(strPath);
-            if (!file.open(QIODevice::ReadWrite))
-                strReason = file.errorString();
-        }
         ReportFailure(lcUserSettings(), QCoreApplication::translate("Talwick", "Your picture settings were not saved to %1: %2")
-                                            .arg(QDir::toNativeSeparators(strPath), strReason));
+                                            .arg(QDir::toNativeSeparators(GetPath()), WriteFailure(GetPath())));
     }
     return false;
 }

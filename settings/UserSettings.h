@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <map>
+#include <memory>
 
 // How a camera's picture is turned: quarter turns clockwise (0 to 3), then mirrored left to
 // right.
@@ -44,7 +45,7 @@ public:
     CUserSettings(const CUserSettings&) = delete;
     CUserSettings& operator=(const CUserSettings&) = delete;
 
-    QString GetPath() const { return m_settings.fileName(); }
+    QString GetPath() const { return m_pSettings->fileName(); }
 
     int GetColourPair(int nFallback) const;
     void SetColourPair(int nPair);
@@ -68,8 +69,9 @@ private:
     void Changed();
     static QString CameraGroup(const QString& strCamera);
 
-    QSettings m_settings;
+    std::unique_ptr<QSettings> m_pSettings;
     QTimer m_saveTimer;
     bool m_bPending = false;
+    bool m_bFailed = false;        // the last write failed
     bool m_bFailureTold = false;
 };
