@@ -4,6 +4,7 @@
 #include "CameraControls.h"
 #include "CameraDialogs.h"
 #include "CaptureFormat.h"
+#include "CaptureNotice.h"
 #include "CaptureSession.h"
 #include "ComponentsPlugin.h"
 #include "DeviceCatalogue.h"
@@ -18,7 +19,6 @@
 #include "StereoCameraComponent.h"
 #include "StereoStage.h"
 #include "ThresholdControlContract.h"
-#include "CaptureNotice.h"
 #include "UserNotice.h"
 #include "VideoPlacement.h"
 #include "ZoomInOutControl.h"
@@ -587,9 +587,9 @@ int CCaptureEngine::GetPictureSize(int& nWidth, int& nHeight) const
 
 bool CCaptureEngine::SetTurn(const CCameraTurn& turn)
 {
-    if (IsRecording() && TurnSwapsSides(turn) != TurnSwapsSides(m_turn))
-        return false;
     const bool bNewSize = TurnSwapsSides(turn) != TurnSwapsSides(m_turn);
+    if (bNewSize && IsRecording())
+        return false;
     m_turn = turn;
     GstState state = GST_STATE_NULL;
     // The threshold stage takes frames of another size only after a stop: the chain stops

@@ -45,10 +45,10 @@ struct CFrameBlock
 };
 
 // The one object through which the program talks to the camera: the device catalogue, the
-// preview pipeline (camera -> "ThresholdRGB24" -> "Zoom InOut" -> "Sample Grabber" -> video
-// window), snapshots and recordings (camera -> "Splitter" -> "File Writer" and, unprocessed,
-// "Sample Grabber" -> video window; microphone -> "File Writer"). Every operation runs on the
-// UI thread. Results: negative for failures (CaptureResult), 1/0 for yes/no answers.
+// preview pipeline (camera -> "Turn" -> "ThresholdRGB24" -> "Zoom InOut" -> "Sample Grabber" ->
+// video window), snapshots and recordings (camera -> "Turn" -> "Splitter" -> "File Writer" and,
+// otherwise unprocessed, "Sample Grabber" -> video window; microphone -> "File Writer"). Every
+// operation runs on the UI thread. Results: negative for failures (CaptureResult), 1/0 for yes/no answers.
 class CCaptureEngine
 {
 public:
