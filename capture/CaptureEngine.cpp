@@ -353,17 +353,20 @@ int CCaptureEngine::ApplyRgb24Format()
     return SetCaptureFormat(nWidth, nHeight, nFrameTime);
 }
 
-std::unique_ptr<ICameraControls> CCaptureEngine::OpenControls() const
+CGstElementPtr CCaptureEngine::CameraSource() const
 {
     if (!m_pVideoCapture || !m_pCaptureFormat)
-        return nullptr;
+        return {};
     // The camera's source is the element in front of the format filter.
     const CGstObjectPtr<GstPad> pFormatInput(gst_element_get_static_pad(m_pCaptureFormat.get(), "sink"));
     const CGstObjectPtr<GstPad> pSourceOutput(pFormatInput ? gst_pad_get_peer(pFormatInput.get()) : nullptr);
-    const CGstElementPtr pSource(pSourceOutput ? gst_pad_get_parent_element(pSourceOutput.get()) : nullptr);
-    if (!pSource)
-        return nullptr;
-    return OpenCameraControls(m_pVideoMoniker.get(), pSource.get());
+    return CGstElementPtr(pSourceOutput ? gst_pad_get_parent_element(pSourceOutput.get()) : nullptr);
+}
+
+std::unique_ptr<ICameraControls> CCaptureEngine::OpenControls() const
+{
+    const CGstElementPtr pSource = CameraSource();
+    return pSource ? OpenCameraControls(m_pVideoMoniker.get(), pSource.get()) : nullptr;
 }
 
 void CCaptureEngine::RestoreCamera()
@@ -386,12 +389,10 @@ void CCaptureEngine::RestoreCamera()
 
 int CCaptureEngine::ShowDevicePropertyPages(QWidget* pOwner)
 {
-    if (!m_pVideoCapture || !m_pCaptureFormat)
+    if (!CameraSource())
         return CaptureFailed;
     std::unique_ptr<ICameraControls> pControls = OpenControls();
-    if (!pControls)
-        return CaptureFailed;
-    if (pControls->List().empty())
+    if (!pControls || pControls->List().empty())
         return CaptureNoControls;
     if (m_pUserSettings)
         pControls = std::make_unique<CKeptCameraControls>(std::move(pControls), m_pUserSettings, m_strCurrentDisplayName);

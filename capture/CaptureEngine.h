@@ -266,6 +266,8 @@ private:
     GstElement* AddTurnStage(GstElement* pInput);
     // The size the picture is shown at: the camera's format, sides swapped by a quarter turn.
     int GetPictureSize(int& nWidth, int& nHeight) const;
+    // The selected camera's source element; null without one.
+    CGstElementPtr CameraSource() const;
     // The selected camera's controls, null when it has none to reach.
     std::unique_ptr<ICameraControls> OpenControls() const;
     // The turn and control values kept for the camera just selected.
