@@ -2,6 +2,8 @@
 
 #include "CaptureEngine.h"
 #include "CaptureNotice.h"
+#include "CaptureResult.h"
+#include "CaptureSession.h"
 #include "PictureTurn.h"
 #include "UserNotice.h"
 
@@ -53,6 +55,18 @@ void SwitchReadingStripAndTell(CCaptureEngine& engine)
                                           : QCoreApplication::translate("Talwick", "Reading strip off"));
 }
 
+// A frozen picture is the frame it froze, which no turn reaches: the picture runs again, so
+// that what is shown and saved is turned as the user asked.
+void ThawToShowTurn(CCaptureEngine& engine)
+{
+    CCaptureSession& session = engine.GetSession();
+    if (!session.IsFrozen())
+        return;
+    const CStepResult result = session.SetFrozen(false);
+    if (result.Failed())
+        ReportCaptureFailure(QCoreApplication::translate("Talwick", "The turned picture does not run"), result);
+}
+
 void TurnAndTell(CCaptureEngine& engine)
 {
     const CCameraTurn turn = QuarterTurnedOn(engine.GetTurn());
@@ -60,6 +74,7 @@ void TurnAndTell(CCaptureEngine& engine)
         ReportFailure(lcCapture(), QCoreApplication::translate("Talwick", "Not turned: the picture cannot change its shape while it is recorded"));
         return;
     }
+    ThawToShowTurn(engine);
     static const char* const kTold[] = {
         QT_TRANSLATE_NOOP("Talwick", "Upright"),
         QT_TRANSLATE_NOOP("Talwick", "Turned a quarter clockwise"),
@@ -73,6 +88,7 @@ void MirrorAndTell(CCaptureEngine& engine)
 {
     const CCameraTurn turn = MirrorSwitched(engine.GetTurn());
     engine.SetTurn(turn);
+    ThawToShowTurn(engine);
     ReportState(lcCapture(), turn.bMirror ? QCoreApplication::translate("Talwick", "Mirror on")
                                           : QCoreApplication::translate("Talwick", "Mirror off"));
 }

@@ -35,7 +35,8 @@ void SwitchReadingLineAndTell(CCaptureEngine& engine);
 void SwitchReadingStripAndTell(CCaptureEngine& engine);
 // Turns the picture a quarter further clockwise (after three quarters, upright again) and
 // tells how far it is turned; while a recording runs it stays as it is, and the user learns
-// why.
+// why. A frozen picture runs again, turned.
 void TurnAndTell(CCaptureEngine& engine);
-// Mirrors the picture left to right, or stops mirroring it, and tells which.
+// Mirrors the picture left to right, or stops mirroring it, and tells which; a frozen picture
+// runs again, mirrored.
 void MirrorAndTell(CCaptureEngine& engine);
