@@ -20,3 +20,16 @@ constexpr int IDC_MODETAB = 1058;      // small tab shown in 3D mode, holds the 
 
 // The About command (the system menu's command on other desktops).
 constexpr int IDM_ABOUTBOX = 0x0010;
+
+// The picture's commands of the window menu in 2D mode; each does what its key does.
+constexpr int IDM_READINGLINE = 0x0020;
+constexpr int IDM_READINGSTRIP = 0x0021;
+constexpr int IDM_TURN = 0x0022;
+constexpr int IDM_MIRROR = 0x0023;
+constexpr int IDM_CAMERASETTINGS = 0x0024;
+// Reading aloud, in 2D and 3D mode.
+constexpr int IDM_READALOUD = 0x0028;
+constexpr int IDM_TEXTVIEW = 0x0029;
+constexpr int IDM_VOICING = 0x002A;
+constexpr int IDM_SAVETEXT = 0x002B;
+constexpr int IDM_COLOURPAIR = 0x0030;   // plus the pair's number: one command a colour pair

@@ -2,6 +2,7 @@
 
 #include "AboutDlg.h"
 #include "AppSettings.h"
+#include "CameraSettings.h"
 #include "CaptureFolderRecovery.h"
 #include "DeviceArrivalWatch.h"
 #include "DialogFullContral.h"
@@ -15,6 +16,7 @@
 #include "NoticeLabel.h"
 #include "PanelShortcuts.h"
 #include "PictureKeys.h"
+#include "PictureStateNotice.h"
 #include "ReadAloud.h"
 #include "ReadingTextView.h"
 #include "Resource.h"
@@ -22,6 +24,7 @@
 #include "ResourceTables.h"
 #include "SkinLibrary.h"
 #include "UserNotice.h"
+#include "UserSettings.h"
 #include "VideoWindow.h"
 #include "WebEngineModule.h"
 #include "WebView.h"
@@ -96,6 +99,28 @@ constexpr CWindowMenuItem kWindowMenu[] = {
     {IDM_ABOUTBOX, QT_TRANSLATE_NOOP("Talwick", "About Talwick...\tF1")},
 };
 
+// The picture's part of the window menu in 2D mode, after the colour pairs; checked shows
+// whether the item is on.
+struct CPictureMenuItem
+{
+    int nCommand;
+    const char* pszText;
+    bool (*checked)(const CCaptureEngine& engine);
+};
+
+constexpr CPictureMenuItem kPictureMenu[] = {
+    {IDM_READINGLINE, QT_TRANSLATE_NOOP("Talwick", "Reading Line\tL"),
+     [](const CCaptureEngine& engine) { return engine.GetReadingGuide().bLine; }},
+    {IDM_READINGSTRIP, QT_TRANSLATE_NOOP("Talwick", "Reading Strip\tB"),
+     [](const CCaptureEngine& engine) { return engine.GetReadingGuide().bStrip; }},
+    {IDM_TURN, QT_TRANSLATE_NOOP("Talwick", "Turn a Quarter Clockwise\tO"),
+     [](const CCaptureEngine& engine) { return engine.GetTurn().nQuarterTurns != 0; }},
+    {IDM_MIRROR, QT_TRANSLATE_NOOP("Talwick", "Mirror\tM"),
+     [](const CCaptureEngine& engine) { return engine.GetTurn().bMirror; }},
+    {IDM_CAMERASETTINGS, QT_TRANSLATE_NOOP("Talwick", "Camera Settings...\tK"),
+     [](const CCaptureEngine&) { return false; }},
+};
+
 constexpr int kModeKeys[] = {Qt::Key_1, Qt::Key_2, Qt::Key_3};
 
 bool IsEnter(int nKey)
@@ -129,10 +154,14 @@ bool COrvantaDlg::OnInitDialog()
 
     g_pSettings = new CAppSettings();
     g_pSettings->LoadSettings();
+    // Before the first camera starts: its first picture is already as the user left it.
+    m_pUserSettings = std::make_shared<CUserSettings>();
+    m_engine.SetUserSettings(m_pUserSettings);
     StartBanner();
 
     CreatePanels();
     m_pReader = std::make_unique<CReadAloud>(m_engine);
+    m_pReader->SetUserSettings(m_pUserSettings);
     m_pReadAloud = m_pReader.get();
     connect(m_pReader.get(), &CReadAloud::TextViewToggled, this, &COrvantaDlg::ToggleTextView);
     ApplySkins();
@@ -428,6 +457,36 @@ void COrvantaDlg::OnCommand(int nId)
     case IDM_ABOUTBOX:
         ShowAboutBox();
         break;
+    case IDM_READINGLINE:
+        SwitchReadingLineAndTell(m_engine);
+        break;
+    case IDM_READINGSTRIP:
+        SwitchReadingStripAndTell(m_engine);
+        break;
+    case IDM_TURN:
+        TurnAndTell(m_engine);
+        break;
+    case IDM_MIRROR:
+        MirrorAndTell(m_engine);
+        break;
+    case IDM_CAMERASETTINGS:
+        ShowCameraSettings(m_engine, this);
+        break;
+    case IDM_READALOUD:
+        if (m_pReadAloud)
+            m_pReadAloud->ReadOrPause();
+        break;
+    case IDM_TEXTVIEW:
+        ToggleTextView();
+        break;
+    case IDM_VOICING:
+        if (m_pReadAloud)
+            m_pReadAloud->SetVoicing(!m_pReadAloud->IsVoicing());
+        break;
+    case IDM_SAVETEXT:
+        if (m_pReadAloud)
+            m_pReadAloud->SetSavingText(!m_pReadAloud->IsSavingText());
+        break;
     case ID_FILE_OPEN:
     case ID_FILE_PROPERTIES:
     case ID_FILE_REFRESH:
@@ -441,7 +500,10 @@ void COrvantaDlg::OnCommand(int nId)
             m_pLibrary->OnCommand(nId);
         break;
     default:
-        CDialogBase::OnCommand(nId);
+        if (nId >= IDM_COLOURPAIR && nId < IDM_COLOURPAIR + static_cast<int>(ColourPairs().size()))
+            ChooseColourPairAndTell(m_engine, static_cast<std::size_t>(nId - IDM_COLOURPAIR));
+        else
+            CDialogBase::OnCommand(nId);
         break;
     }
 }
@@ -514,6 +576,11 @@ void COrvantaDlg::contextMenuEvent(QContextMenuEvent* pEvent)
         }
         const bool bCurrentMode = item.nCommand == IDC_MODE2D + m_nMode;
         menu.AppendMenu(MF_STRING | (bCurrentMode ? MF_CHECKED : 0u), item.nCommand, ResourceText(item.pszText));
+        // The picture's own entries follow the modes, in 2D mode, where its keys work.
+        if (item.nCommand == IDC_MODEWEB && m_nMode == 0)
+            AppendPictureMenu(menu);
+        if (item.nCommand == IDC_MODEWEB && m_nMode != 2 && m_pReadAloud)
+            AppendReadingMenu(menu);
     }
     SkinTrackPopupMenu(&menu, kMenuSkin, TPM_RIGHTBUTTON, pEvent->globalPos().x(), pEvent->globalPos().y(), this);
     menu.DestroyMenu();
@@ -535,6 +602,34 @@ void COrvantaDlg::ToggleTextView()
     m_pTextView->show();
     m_pTextView->raise();
     m_pTextView->activateWindow();
+}
+
+void COrvantaDlg::AppendPictureMenu(CMenu& menu) const
+{
+    menu.AppendMenu(MF_SEPARATOR);
+    CMenu* pPairs = menu.AppendPopup(QCoreApplication::translate("Talwick", "Colour Pair\tP"));
+    for (std::size_t nPair = 0; nPair < ColourPairs().size(); ++nPair)
+        pPairs->AppendMenu(MF_STRING | (nPair == m_engine.GetColourPair() ? MF_CHECKED : 0u),
+                           IDM_COLOURPAIR + static_cast<int>(nPair), ColourPairName(nPair));
+    for (const CPictureMenuItem& item : kPictureMenu)
+        menu.AppendMenu(MF_STRING | (item.checked(m_engine) ? MF_CHECKED : 0u), item.nCommand,
+                        ResourceText(item.pszText));
+}
+
+void COrvantaDlg::AppendReadingMenu(CMenu& menu) const
+{
+    const auto text = [](const char* pszText) { return QCoreApplication::translate("Talwick", pszText); };
+    const auto checked = [](bool bOn) { return MF_STRING | (bOn ? MF_CHECKED : 0u); };
+    menu.AppendMenu(MF_SEPARATOR);
+    menu.AppendMenu(MF_STRING, IDM_READALOUD,
+                    m_pReadAloud->IsReading() ? text(QT_TRANSLATE_NOOP("Talwick", "Pause or Go On Reading\tT"))
+                                              : text(QT_TRANSLATE_NOOP("Talwick", "Read the Page Aloud\tT")));
+    menu.AppendMenu(checked(m_pTextView && m_pTextView->isVisible()), IDM_TEXTVIEW,
+                    text(QT_TRANSLATE_NOOP("Talwick", "Text Read Aloud\tCtrl+T")));
+    menu.AppendMenu(checked(m_pReadAloud->IsVoicing()), IDM_VOICING,
+                    text(QT_TRANSLATE_NOOP("Talwick", "Voicing\tV")));
+    menu.AppendMenu(checked(m_pReadAloud->IsSavingText()), IDM_SAVETEXT,
+                    text(QT_TRANSLATE_NOOP("Talwick", "Save the Text with Snapshots")));
 }
 
 void COrvantaDlg::ShowAboutBox()
@@ -579,6 +674,11 @@ void COrvantaDlg::OnDestroy()
     m_pReader.reset();
     m_engine.Stop();
     m_engine.ReleaseGraph();
+    // What the user changed last is written now, not a moment later.
+    m_engine.SetUserSettings(nullptr);
+    if (m_pUserSettings)
+        m_pUserSettings->Save();
+    m_pUserSettings.reset();
     m_p2DPanel->DestroyWindow();
     m_p2DPanel.reset();
     m_p3DPanel->DestroyWindow();

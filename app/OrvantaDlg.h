@@ -14,6 +14,8 @@
 
 #include <memory>
 
+class CMenu;
+class CUserSettings;
 class CWebView;
 class CDeviceArrivalWatch;
 class CKeyGuide;
@@ -60,7 +62,8 @@ public:
     int OnDeviceLost();
     int GetMode() const { return m_nMode; }
 
-    // Commands: 1026-1028 the modes, 1044 releases the preview, IDM_ABOUTBOX the About box;
+    // Commands: 1026-1028 the modes, 1044 releases the preview, IDM_ABOUTBOX the About box,
+    // the picture's commands of MainWindowControls.h as their keys;
     // the media library's commands arrive here by their menu numbers.
     void OnCommand(int nId) override;
     // The media library's listing: folder becomes the capture folder and is listed again.
@@ -93,7 +96,8 @@ protected:
     void OnDestroy() override;
     bool event(QEvent* pEvent) override;
     void moveEvent(QMoveEvent* pEvent) override;
-    // The window's own menu on its empty area: the modes and the About box.
+    // The window's own menu on its empty area: the modes, in 2D mode the picture's colour
+    // pairs, reading line and strip, turn, mirror and camera settings, and the About box.
     void contextMenuEvent(QContextMenuEvent* pEvent) override;
 
 private:
@@ -117,6 +121,9 @@ private:
     void OnStartupWaitOver();
     void OnListContextMenu(const QPoint& position);
     void ShowAboutBox();
+    void AppendPictureMenu(CMenu& menu) const;
+    // Reading aloud's entries of the window menu.
+    void AppendReadingMenu(CMenu& menu) const;
     // Where the video belongs: the full window while full screen is on, else the picture.
     QWidget* VideoHost() const;
     // Opens the text of the page being read aloud, or closes it.
@@ -129,6 +136,8 @@ private:
     int m_bFullScreen = 0;
     QIcon m_hIcon;
     std::unique_ptr<CDeviceArrivalWatch> m_pDeviceWatch;
+    // The picture's settings the user changed, kept in their own file beside config.xml.
+    std::shared_ptr<CUserSettings> m_pUserSettings;
     // The thumbnails of the capture folder and the file commands on them, over m_fileList
     // and m_folderEdit; it goes before they do.
     std::unique_ptr<CMediaLibrary> m_pLibrary;

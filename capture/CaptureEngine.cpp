@@ -4,6 +4,7 @@
 #include "CameraControls.h"
 #include "CameraDialogs.h"
 #include "CaptureFormat.h"
+#include "CaptureNotice.h"
 #include "CaptureSession.h"
 #include "ComponentsPlugin.h"
 #include "DeviceCatalogue.h"
@@ -11,11 +12,14 @@
 #include "GLibOwners.h"
 #include "GraphEvents.h"
 #include "GstErrorText.h"
+#include "KeptCameraControls.h"
 #include "LevelTableMeta.h"
+#include "PictureTurn.h"
 #include "PluginFolder.h"
 #include "StereoCameraComponent.h"
 #include "StereoStage.h"
 #include "ThresholdControlContract.h"
+#include "UserNotice.h"
 #include "VideoPlacement.h"
 #include "ZoomInOutControl.h"
 #include "ZoomInOutElement.h"
@@ -43,6 +47,8 @@ constexpr const char* SplitterName = "Splitter";
 constexpr const char* PreviewQueueName = "Preview Queue";
 constexpr const char* StereoConverterName = "Stereo Converter";
 constexpr const char* StereoStageName = "Stereo Stage";
+constexpr const char* TurnConverterName = "Turn Converter";
+constexpr const char* TurnName = "Turn";
 
 constexpr double ZoomStep = 0.25;
 constexpr double ZoomLargest = 8.0;
@@ -256,6 +262,7 @@ int CCaptureEngine::SelectVideoDevice(int nIndex)
     GetVideoDeviceName(nIndex, m_strCurrentDisplayName, m_strCurrentFriendlyName);
     m_bStereoStage = NeedsStereoStage();
     ApplyRgb24Format();
+    RestoreCamera();
     return nResult;
 }
 
@@ -346,19 +353,49 @@ int CCaptureEngine::ApplyRgb24Format()
     return SetCaptureFormat(nWidth, nHeight, nFrameTime);
 }
 
-int CCaptureEngine::ShowDevicePropertyPages(QWidget* pOwner)
+CGstElementPtr CCaptureEngine::CameraSource() const
 {
     if (!m_pVideoCapture || !m_pCaptureFormat)
-        return CaptureFailed;
+        return {};
     // The camera's source is the element in front of the format filter.
     const CGstObjectPtr<GstPad> pFormatInput(gst_element_get_static_pad(m_pCaptureFormat.get(), "sink"));
     const CGstObjectPtr<GstPad> pSourceOutput(pFormatInput ? gst_pad_get_peer(pFormatInput.get()) : nullptr);
-    const CGstElementPtr pSource(pSourceOutput ? gst_pad_get_parent_element(pSourceOutput.get()) : nullptr);
-    if (!pSource)
+    return CGstElementPtr(pSourceOutput ? gst_pad_get_parent_element(pSourceOutput.get()) : nullptr);
+}
+
+std::unique_ptr<ICameraControls> CCaptureEngine::OpenControls() const
+{
+    const CGstElementPtr pSource = CameraSource();
+    return pSource ? OpenCameraControls(m_pVideoMoniker.get(), pSource.get()) : nullptr;
+}
+
+void CCaptureEngine::RestoreCamera()
+{
+    // Without the user's settings the turn stays as it is.
+    if (!m_pUserSettings)
+        return;
+    m_turn = m_pUserSettings->GetTurn(m_strCurrentDisplayName);
+    if (m_pTurnFilter)
+        g_object_set(m_pTurnFilter.get(), "video-direction", TurnDirection(m_turn), nullptr);
+    const std::map<QString, int> kept = m_pUserSettings->GetCameraControls(m_strCurrentDisplayName);
+    const std::unique_ptr<ICameraControls> pControls = kept.empty() ? nullptr : OpenControls();
+    if (!pControls)
+        return;
+    const QStringList refused = ApplyKeptControls(*pControls, kept);
+    if (!refused.isEmpty())
+        ReportFailure(lcCapture(), QCoreApplication::translate("Talwick", "The camera %1 did not take back its settings: %2")
+                                       .arg(m_strCurrentFriendlyName, refused.join(QStringLiteral(", "))));
+}
+
+int CCaptureEngine::ShowDevicePropertyPages(QWidget* pOwner)
+{
+    if (!CameraSource())
         return CaptureFailed;
-    std::unique_ptr<ICameraControls> pControls = OpenCameraControls(m_pVideoMoniker.get(), pSource.get());
+    std::unique_ptr<ICameraControls> pControls = OpenControls();
     if (!pControls || pControls->List().empty())
         return CaptureNoControls;
+    if (m_pUserSettings)
+        pControls = std::make_unique<CKeptCameraControls>(std::move(pControls), m_pUserSettings, m_strCurrentDisplayName);
     const ICameraDialogs* pDialogs = GetCameraDialogs();
     if (!pDialogs)
         return CaptureFailed;
@@ -509,13 +546,69 @@ GstElement* CCaptureEngine::AddStereoStage(GstElement* pCameraOutput)
 void CCaptureEngine::ConnectCameraTo(GstElement* pTarget)
 {
     // The chain hands BGR to the threshold stage whatever the camera sends.
-    std::vector<GstElement*> chain{AddCameraOutput()};
+    std::vector<GstElement*> chain{AddTurnStage(AddCameraOutput())};
     const CGstElementPtr pConverter = MakeElement("videoconvert", ConverterName);
     if (pConverter && AddToGraph(pConverter.get()) == CaptureOk)
         chain.push_back(pConverter.get());
     chain.push_back(pTarget);
     for (size_t i = 0; i + 1 < chain.size(); ++i)
         gst_element_link(chain[i], chain[i + 1]);
+}
+
+GstElement* CCaptureEngine::AddTurnStage(GstElement* pInput)
+{
+    m_pTurnFilter.reset();
+    if (!pInput)
+        return pInput;
+    CGstElementPtr pConverter = MakeElement("videoconvert", TurnConverterName);
+    CGstElementPtr pFlip = MakeElement("videoflip", TurnName);
+    if (!pConverter || !pFlip || AddToGraph(pConverter.get()) != CaptureOk)
+        return pInput;
+    if (AddToGraph(pFlip.get()) != CaptureOk || !gst_element_link_many(pInput, pConverter.get(), pFlip.get(), nullptr))
+    {
+        TakeOutOfGraph(pFlip);
+        TakeOutOfGraph(pConverter);
+        ReportFailure(lcCapture(), QCoreApplication::translate("Talwick", "The picture cannot be turned: the turn stage did not fit the camera"));
+        return pInput;
+    }
+    g_object_set(pFlip.get(), "video-direction", TurnDirection(m_turn), nullptr);
+    m_pTurnFilter = std::move(pFlip);
+    return m_pTurnFilter.get();
+}
+
+int CCaptureEngine::GetPictureSize(int& nWidth, int& nHeight) const
+{
+    std::int32_t nFrameTime = 0;
+    if (!GetCaptureFormat(nWidth, nHeight, nFrameTime))
+        return 0;
+    if (TurnSwapsSides(m_turn))
+        std::swap(nWidth, nHeight);
+    return 1;
+}
+
+bool CCaptureEngine::SetTurn(const CCameraTurn& turn)
+{
+    const bool bNewSize = TurnSwapsSides(turn) != TurnSwapsSides(m_turn);
+    if (bNewSize && IsRecording())
+        return false;
+    m_turn = turn;
+    GstState state = GST_STATE_NULL;
+    // The threshold stage takes frames of another size only after a stop: the chain stops
+    // for the new size and goes on as it was, the camera staying open.
+    const bool bRestart = bNewSize && m_pTurnFilter && m_pMediaControl
+                          && gst_element_get_state(m_pMediaControl.get(), &state, nullptr, 0) != GST_STATE_CHANGE_FAILURE
+                          && state > GST_STATE_READY;
+    if (bRestart)
+        gst_element_set_state(m_pMediaControl.get(), GST_STATE_READY);
+    if (m_pTurnFilter)
+        g_object_set(m_pTurnFilter.get(), "video-direction", TurnDirection(m_turn), nullptr);
+    if (bRestart)
+        gst_element_set_state(m_pMediaControl.get(), state);
+    if (m_pUserSettings && HasVideoDevice())
+        m_pUserSettings->SetTurn(m_strCurrentDisplayName, m_turn);
+    if (m_pVideoOwner && m_pVideoWindow && m_pVideoWindow->parentWidget() == m_pVideoOwner)
+        PlaceVideoWindow(m_pVideoOwner, CVideoPlacement::KeepMode);
+    return true;
 }
 
 // A new "Sample Grabber" in the pipeline, painted by the video window. Like a new renderer,
@@ -584,8 +677,7 @@ int CCaptureEngine::PlaceVideoWindow(QWidget* pHost, int nMode)
         m_pVideoWindow->setParent(pHost);
     int nWidth = 0;
     int nHeight = 0;
-    std::int32_t nFrameTime = 0;
-    if (!GetCaptureFormat(nWidth, nHeight, nFrameTime))
+    if (!GetPictureSize(nWidth, nHeight))
         return CaptureFailed;
     const std::optional<QRect> place = CVideoPlacement::Compute(m_nPlacementMode, pHost->width(), pHost->height(),
                                                                 nWidth, nHeight, pHost->mapToGlobal(QPoint(0, 0)).x());
@@ -798,6 +890,7 @@ int CCaptureEngine::ReleaseGraph()
     m_pFileWriter.reset();
     m_pAudioCapture.reset();
     m_pZoomFilter.reset();
+    m_pTurnFilter.reset();
     m_pVideoMoniker.reset();
     m_pAudioMoniker.reset();
 
@@ -847,8 +940,7 @@ int CCaptureEngine::BuildRecording()
 
     int nWidth = 0;
     int nHeight = 0;
-    std::int32_t nFrameTime = 0;
-    GetCaptureFormat(nWidth, nHeight, nFrameTime);
+    GetPictureSize(nWidth, nHeight);
     const int nResult = ConfigureAsfWriter(m_pFileWriter.get(), nWidth, nHeight, RecordFramesPerSecond, RecordBitRate,
                                            m_pAudioCapture ? 1 : 0);
     if (nResult == CaptureNoEncoder)
@@ -871,8 +963,9 @@ int CCaptureEngine::BuildRecording()
     }
     g_object_set(pQueue.get(), "leaky", LeakOldest, "max-size-buffers", PreviewQueueFrames, "max-size-bytes", 0u,
                  "max-size-time", guint64(0), nullptr);
+    // Turned before the split: the file shows what the screen shows.
     if (GstElement* pCamera = AddCameraOutput())
-        gst_element_link(pCamera, pSplitter.get());
+        gst_element_link(AddTurnStage(pCamera), pSplitter.get());
     gst_element_link_pads(pSplitter.get(), "src_%u", pWriter, "video");
     if (!gst_element_link_many(pSplitter.get(), pQueue.get(), pConverter.get(), m_pGrabber->GetElement(), nullptr))
         return CaptureLinkFailed;
@@ -1001,6 +1094,7 @@ int CCaptureEngine::ResetZoom()
         return 0;
     m_pZoomControl->SetZoomFactor(ZoomNone);
     m_view = CZoomView{};
+    KeepViewCentre();
     ShowView();
     return 1;
 }
@@ -1060,6 +1154,7 @@ bool CCaptureEngine::ShowViewIfChanged(const CZoomView& view)
     m_view = view;
     if (GetView() == shown)
         return false;
+    KeepViewCentre();
     ShowView();
     return true;
 }
@@ -1069,6 +1164,8 @@ void CCaptureEngine::SetColourPair(std::size_t nPair)
     if (nPair >= ColourPairs().size())
         return;
     m_nColourPair = nPair;
+    if (m_pUserSettings)
+        m_pUserSettings->SetColourPair(static_cast<int>(nPair));
     if (m_pVideoWindow)
         m_pVideoWindow->SetColourPair(ColourPairs()[nPair]);
     SetReadingGuide(m_guide);
@@ -1076,6 +1173,10 @@ void CCaptureEngine::SetColourPair(std::size_t nPair)
 
 void CCaptureEngine::SetReadingGuide(const CReadingGuide& guide)
 {
+    if (m_pUserSettings
+        && (guide.bLine != m_guide.bLine || guide.bStrip != m_guide.bStrip || guide.dPosition != m_guide.dPosition
+            || guide.dStripHeight != m_guide.dStripHeight))
+        m_pUserSettings->SetGuide({guide.bLine, guide.bStrip, guide.dPosition, guide.dStripHeight});
     m_guide = guide;
     m_guide.colour = ColourPairs()[m_nColourPair].text;
     m_guide.edge = ColourPairs()[m_nColourPair].paper;
@@ -1105,6 +1206,37 @@ void CCaptureEngine::ShowSpokenWord()
 {
     if (m_pVideoWindow)
         m_pVideoWindow->SetSpokenWord({m_spokenWord, m_guide.colour, m_guide.edge});
+}
+
+void CCaptureEngine::KeepViewCentre()
+{
+    if (m_pUserSettings)
+        m_pUserSettings->SetViewCentre({m_view.dCentreX, m_view.dCentreY});
+}
+
+void CCaptureEngine::SetUserSettings(std::shared_ptr<CUserSettings> pSettings)
+{
+    // Taken before they are kept again: what was just read is not written back.
+    m_pUserSettings.reset();
+    if (pSettings)
+    {
+        const int nPair = pSettings->GetColourPair(static_cast<int>(m_nColourPair));
+        SetColourPair(nPair < static_cast<int>(ColourPairs().size()) ? static_cast<std::size_t>(nPair) : m_nColourPair);
+        const CGuideSettings kept =
+            pSettings->GetGuide({m_guide.bLine, m_guide.bStrip, m_guide.dPosition, m_guide.dStripHeight});
+        CReadingGuide guide = m_guide;
+        guide.bLine = kept.bLine;
+        guide.bStrip = kept.bStrip;
+        guide.dPosition = kept.dPosition;
+        // Within the guide's own bounds: a hand-edited file may hold any height.
+        guide.dStripHeight = std::clamp(kept.dStripHeight, CReadingGuide::kSmallestStrip, CReadingGuide::kLargestStrip);
+        SetReadingGuide(guide);
+        const QPointF centre = pSettings->GetViewCentre({m_view.dCentreX, m_view.dCentreY});
+        m_view.dCentreX = centre.x();
+        m_view.dCentreY = centre.y();
+        ShowView();
+    }
+    m_pUserSettings = std::move(pSettings);
 }
 
 bool CCaptureEngine::PanBy(double dViewsX, double dViewsY)

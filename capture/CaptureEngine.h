@@ -13,6 +13,7 @@
 #include "IZoomInOut.h"
 #include "SnapshotWriter.h"
 #include "ThresholdControl.h"
+#include "UserSettings.h"
 #include "VideoWindow.h"
 
 #include <QObject>
@@ -28,6 +29,7 @@
 
 class CCaptureSession;
 class CDibImage;
+class ICameraControls;
 struct CCaptureFormat;
 struct CSaveError;
 struct CStepResult;
@@ -43,10 +45,10 @@ struct CFrameBlock
 };
 
 // The one object through which the program talks to the camera: the device catalogue, the
-// preview pipeline (camera -> "ThresholdRGB24" -> "Zoom InOut" -> "Sample Grabber" -> video
-// window), snapshots and recordings (camera -> "Splitter" -> "File Writer" and, unprocessed,
-// "Sample Grabber" -> video window; microphone -> "File Writer"). Every operation runs on the
-// UI thread. Results: negative for failures (CaptureResult), 1/0 for yes/no answers.
+// preview pipeline (camera -> "Turn" -> "ThresholdRGB24" -> "Zoom InOut" -> "Sample Grabber" ->
+// video window), snapshots and recordings (camera -> "Turn" -> "Splitter" -> "File Writer" and,
+// otherwise unprocessed, "Sample Grabber" -> video window; microphone -> "File Writer"). Every
+// operation runs on the UI thread. Results: negative for failures (CaptureResult), 1/0 for yes/no answers.
 class CCaptureEngine
 {
 public:
@@ -168,6 +170,17 @@ public:
     // Marks the word being read aloud, given as shares of the frame's width and height (empty
     // clears the mark); a magnified view moves to show it when it lies outside.
     void SetSpokenWord(const QRectF& box);
+    // How the camera's picture is turned and mirrored, on screen, in snapshots and in
+    // recordings alike; kept for the camera in use (SetUserSettings), which gets it back when
+    // it is selected again. False, and nothing changed, for a turn that would change the picture's sides
+    // while a recording runs: the file's frame size is fixed.
+    bool SetTurn(const CCameraTurn& turn);
+    const CCameraTurn& GetTurn() const { return m_turn; }
+    // Where the picture's settings are kept for the user: the colour pair, the reading guide
+    // and the view's centre are taken from them now; from then on every change is kept, and
+    // each camera gets its own turn and its own kept control values when it is selected. Null
+    // keeps nothing, and the turn then stays as it is from camera to camera.
+    void SetUserSettings(std::shared_ptr<CUserSettings> pSettings);
     // Threshold stage: mode 0 none, 1 black-and-white, 2 grey; 1 when passed on.
     int SetThresholdMode(int nMode);
     int SetThresholdInvert(int nInvert);
@@ -254,6 +267,19 @@ private:
     bool NeedsStereoStage();
     int EyeWidthDivisor() const { return m_bStereoStage ? 2 : 1; }
     void ConnectCameraTo(GstElement* pTarget);
+    // The turn stage behind pInput (a converter for what it cannot take, and the flip);
+    // pInput when it cannot be added.
+    GstElement* AddTurnStage(GstElement* pInput);
+    // The size the picture is shown at: the camera's format, sides swapped by a quarter turn.
+    int GetPictureSize(int& nWidth, int& nHeight) const;
+    // The selected camera's source element; null without one.
+    CGstElementPtr CameraSource() const;
+    // The selected camera's controls, null when it has none to reach.
+    std::unique_ptr<ICameraControls> OpenControls() const;
+    // The turn and control values kept for the camera just selected.
+    void RestoreCamera();
+    // The view's centre to the user's settings.
+    void KeepViewCentre();
     int OfferFormats(QWidget* pOwner, std::function<void(const CCaptureFormat&)> onChosen);
     CStepResult RestartPreview(const CCaptureFormat& format);
     bool AddGrabber();
@@ -285,6 +311,8 @@ private:
     std::size_t m_nColourPair = 0;
     CReadingGuide m_guide;
     QRectF m_spokenWord;
+    CCameraTurn m_turn;
+    std::shared_ptr<CUserSettings> m_pUserSettings;
     QString m_strRecordBasePath;                        // recordings: base path of the next file
     QPointer<QWidget> m_pVideoOwner;
     CGstElementPtr m_pGraph;                            // the pipeline
@@ -298,6 +326,7 @@ private:
     CGstElementPtr m_pAudioCapture;
     CGstElementPtr m_pZoomFilter;
     CGstElementPtr m_pThresholdFilter;
+    CGstElementPtr m_pTurnFilter;                       // the flip of the chain that runs
     std::unique_ptr<IZoomInOut> m_pZoomControl;
     std::unique_ptr<IThresholdControl> m_pThresholdControl;
     int m_nVideoCount = 0;

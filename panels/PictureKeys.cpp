@@ -1,5 +1,6 @@
 #include "PictureKeys.h"
 
+#include "CameraSettings.h"
 #include "CaptureEngine.h"
 #include "CaptureNotice.h"
 #include "PanKeys.h"
@@ -8,13 +9,9 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QWidget>
 
 namespace {
-
-QString OnOff(bool bOn, const char* pszOn, const char* pszOff)
-{
-    return QCoreApplication::translate("Talwick", bOn ? pszOn : pszOff);
-}
 
 // The reading guide's keys; true when key was one of them.
 bool HandleGuideKey(CCaptureEngine& engine, int nKey, bool bCtrl)
@@ -22,14 +19,14 @@ bool HandleGuideKey(CCaptureEngine& engine, int nKey, bool bCtrl)
     CReadingGuide guide = engine.GetReadingGuide();
     QString strTold;
     if (!bCtrl && nKey == Qt::Key_L) {
-        guide.bLine = !guide.bLine;
-        strTold = OnOff(guide.bLine, QT_TRANSLATE_NOOP("Talwick", "Reading line on"),
-                        QT_TRANSLATE_NOOP("Talwick", "Reading line off"));
-    } else if (!bCtrl && nKey == Qt::Key_B) {
-        guide.bStrip = !guide.bStrip;
-        strTold = OnOff(guide.bStrip, QT_TRANSLATE_NOOP("Talwick", "Reading strip on"),
-                        QT_TRANSLATE_NOOP("Talwick", "Reading strip off"));
-    } else if (bCtrl && (nKey == Qt::Key_Up || nKey == Qt::Key_Down)) {
+        SwitchReadingLineAndTell(engine);
+        return true;
+    }
+    if (!bCtrl && nKey == Qt::Key_B) {
+        SwitchReadingStripAndTell(engine);
+        return true;
+    }
+    if (bCtrl && (nKey == Qt::Key_Up || nKey == Qt::Key_Down)) {
         if (!guide.bLine && !guide.bStrip)
             strTold = QCoreApplication::translate("Talwick", "Switch on the reading line (L) or strip (B) first");
         guide = guide.MovedBy(nKey == Qt::Key_Up ? -CReadingGuide::kStep : CReadingGuide::kStep);
@@ -55,9 +52,19 @@ bool HandlePictureKey(CCaptureEngine& engine, const QKeyEvent& key, bool bArrows
     if (modifiers & (Qt::AltModifier | Qt::MetaModifier))
         return false;
     const bool bCtrl = modifiers & Qt::ControlModifier;
-    if (!bCtrl && key.key() == Qt::Key_P) {
-        NextColourPairAndTell(engine);
-        return true;
+    if (!bCtrl) {
+        switch (key.key()) {
+        case Qt::Key_P: NextColourPairAndTell(engine); return true;
+        case Qt::Key_O: TurnAndTell(engine); return true;
+        case Qt::Key_M: MirrorAndTell(engine); return true;
+        case Qt::Key_K: {
+            // Over the window the picture is in: the main window, or the full-screen one.
+            QWidget* pOwner = engine.GetVideoOwner();
+            ShowCameraSettings(engine, pOwner ? pOwner->window() : nullptr);
+            return true;
+        }
+        default: break;
+        }
     }
     return HandleGuideKey(engine, key.key(), bCtrl) || PanByKey(engine, key, bArrowsAlone);
 }

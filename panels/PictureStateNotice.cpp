@@ -2,6 +2,9 @@
 
 #include "CaptureEngine.h"
 #include "CaptureNotice.h"
+#include "CaptureResult.h"
+#include "CaptureSession.h"
+#include "PictureTurn.h"
 #include "UserNotice.h"
 
 #include <QCoreApplication>
@@ -25,9 +28,69 @@ QString ContrastStateText(int nStep)
 
 void NextColourPairAndTell(CCaptureEngine& engine)
 {
-    const std::size_t nPair = (engine.GetColourPair() + 1) % ColourPairs().size();
+    ChooseColourPairAndTell(engine, (engine.GetColourPair() + 1) % ColourPairs().size());
+}
+
+void ChooseColourPairAndTell(CCaptureEngine& engine, std::size_t nPair)
+{
     engine.SetColourPair(nPair);
-    ReportState(lcCapture(), ColourPairName(nPair));
+    ReportState(lcCapture(), ColourPairName(engine.GetColourPair()));
+}
+
+void SwitchReadingLineAndTell(CCaptureEngine& engine)
+{
+    CReadingGuide guide = engine.GetReadingGuide();
+    guide.bLine = !guide.bLine;
+    engine.SetReadingGuide(guide);
+    ReportState(lcCapture(), guide.bLine ? QCoreApplication::translate("Talwick", "Reading line on")
+                                         : QCoreApplication::translate("Talwick", "Reading line off"));
+}
+
+void SwitchReadingStripAndTell(CCaptureEngine& engine)
+{
+    CReadingGuide guide = engine.GetReadingGuide();
+    guide.bStrip = !guide.bStrip;
+    engine.SetReadingGuide(guide);
+    ReportState(lcCapture(), guide.bStrip ? QCoreApplication::translate("Talwick", "Reading strip on")
+                                          : QCoreApplication::translate("Talwick", "Reading strip off"));
+}
+
+// A frozen picture is the frame it froze, which no turn reaches: the picture runs again, so
+// that what is shown and saved is turned as the user asked.
+void ThawToShowTurn(CCaptureEngine& engine)
+{
+    CCaptureSession& session = engine.GetSession();
+    if (!session.IsFrozen())
+        return;
+    const CStepResult result = session.SetFrozen(false);
+    if (result.Failed())
+        ReportCaptureFailure(QCoreApplication::translate("Talwick", "The turned picture does not run"), result);
+}
+
+void TurnAndTell(CCaptureEngine& engine)
+{
+    const CCameraTurn turn = QuarterTurnedOn(engine.GetTurn());
+    if (!engine.SetTurn(turn)) {
+        ReportFailure(lcCapture(), QCoreApplication::translate("Talwick", "Not turned: the picture cannot change its shape while it is recorded"));
+        return;
+    }
+    ThawToShowTurn(engine);
+    static const char* const kTold[] = {
+        QT_TRANSLATE_NOOP("Talwick", "Upright"),
+        QT_TRANSLATE_NOOP("Talwick", "Turned a quarter clockwise"),
+        QT_TRANSLATE_NOOP("Talwick", "Turned upside down"),
+        QT_TRANSLATE_NOOP("Talwick", "Turned a quarter anticlockwise"),
+    };
+    ReportState(lcCapture(), QCoreApplication::translate("Talwick", kTold[turn.nQuarterTurns]));
+}
+
+void MirrorAndTell(CCaptureEngine& engine)
+{
+    const CCameraTurn turn = MirrorSwitched(engine.GetTurn());
+    engine.SetTurn(turn);
+    ThawToShowTurn(engine);
+    ReportState(lcCapture(), turn.bMirror ? QCoreApplication::translate("Talwick", "Mirror on")
+                                          : QCoreApplication::translate("Talwick", "Mirror off"));
 }
 
 void TellZoom(double dFactor)

@@ -3,9 +3,11 @@
 #include "CaptureEngine.h"
 #include "MainWindowLink.h"
 #include "UserNotice.h"
+#include "UserSettings.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QSignalBlocker>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcReadAloud, "talwick.readaloud")
@@ -34,7 +36,8 @@ CReadAloud::CReadAloud(CCaptureEngine& engine, const QString& strAudioSink, QObj
     connect(&m_reader, &CPageReader::WordStarted, this, &CReadAloud::OnWordStarted);
     connect(&m_reader, &CPageReader::StateChanged, this, &CReadAloud::OnStateChanged);
     connect(&m_reader, &CPageReader::Failed, this, &CReadAloud::OnFailed);
-    connect(&m_reader, &CPageReader::RateChanged, this, [](int nWordsPerMinute) {
+    connect(&m_reader, &CPageReader::RateChanged, this, [this](int nWordsPerMinute) {
+        KeepSettings();
         ReportState(lcReadAloud(),
                     QCoreApplication::translate("Talwick", "Speaking %1 words a minute").arg(nWordsPerMinute));
     });
@@ -118,6 +121,7 @@ void CReadAloud::SetVoicing(bool bOn)
         return;
     m_bVoicing = bOn;
     ListenForVoicing(bOn);
+    KeepSettings();
     // Said after the switch: on, it is the first thing spoken; off, the screen still shows it.
     TellState(bOn ? QT_TRANSLATE_NOOP("Talwick", "Voicing on") : QT_TRANSLATE_NOOP("Talwick", "Voicing off"));
 }
@@ -125,8 +129,29 @@ void CReadAloud::SetVoicing(bool bOn)
 void CReadAloud::SetSavingText(bool bOn)
 {
     m_bSavingText = bOn;
+    KeepSettings();
     TellState(bOn ? QT_TRANSLATE_NOOP("Talwick", "Snapshots are saved with their text")
                   : QT_TRANSLATE_NOOP("Talwick", "Snapshots are saved without their text"));
+}
+
+void CReadAloud::SetUserSettings(std::shared_ptr<CUserSettings> pSettings)
+{
+    m_pUserSettings = std::move(pSettings);
+    if (!m_pUserSettings)
+        return;
+    const CReadingSettings kept = m_pUserSettings->GetReading();
+    const QSignalBlocker quiet(m_reader);
+    if (kept.nRate > 0)
+        m_reader.SetRate(kept.nRate);
+    m_bVoicing = kept.bVoicing;
+    ListenForVoicing(m_bVoicing);
+    m_bSavingText = kept.bSaveText;
+}
+
+void CReadAloud::KeepSettings() const
+{
+    if (m_pUserSettings)
+        m_pUserSettings->SetReading({m_reader.GetRate(), m_bVoicing, m_bSavingText});
 }
 
 void CReadAloud::OnBlock(const CRecognisedBlock& block)

@@ -5,10 +5,12 @@
 #include "RecognisedText.h"
 
 #include <QObject>
+#include <memory>
 #include <QString>
 #include <QVector>
 
 class CCaptureEngine;
+class CUserSettings;
 class QKeyEvent;
 
 // Reads the page under the camera aloud: the newest frame is recognised on a worker and
@@ -38,6 +40,9 @@ public:
     // Every snapshot gets the text of its page beside it, as a .txt file of the same name.
     void SetSavingText(bool bOn);
     bool IsSavingText() const { return m_bSavingText; }
+    // Where the rate, voicing and the snapshots' text are kept for the user: taken from there
+    // now, without a word, and every change kept from then on.
+    void SetUserSettings(std::shared_ptr<CUserSettings> pSettings);
 
     // The words of the page being read, in reading order, as far as they are recognised.
     const QVector<CRecognisedWord>& GetWords() const { return m_words; }
@@ -66,6 +71,7 @@ private:
     void ClearMark();
     // Speaks what the notice hub shows while bListen.
     void ListenForVoicing(bool bListen);
+    void KeepSettings() const;
 
     CCaptureEngine& m_engine;
     CPageRecognition m_recognition;
@@ -76,6 +82,7 @@ private:
     CPageReader::EState m_lastState = CPageReader::EState::Idle;
     bool m_bVoicing = false;
     bool m_bSavingText = false;
+    std::shared_ptr<CUserSettings> m_pUserSettings;
     QMetaObject::Connection m_voicing;
 };
 

@@ -29,15 +29,24 @@ bool CMenu::LoadMenu(int nMenuId)
 
     CreatePopupMenu();
     for (const PopupTemplate& popup : pTemplate->popups) {
-        auto pPopup = std::make_unique<CMenu>();
-        pPopup->CreatePopupMenu();
-        pPopup->m_pMenu->setTitle(ResourceText(popup.pszCaption));
+        CMenu* pPopup = AppendPopup(ResourceText(popup.pszCaption));
         for (const MenuItemTemplate& item : popup.items)
             pPopup->AppendMenu(item.nFlags, item.nId, ResourceText(item.pszText));
-        m_pMenu->addMenu(pPopup->m_pMenu);
-        m_popups.push_back(std::move(pPopup));
     }
     return true;
+}
+
+CMenu* CMenu::AppendPopup(const QString& caption)
+{
+    if (!m_pMenu)
+        return nullptr;
+    auto pPopup = std::make_unique<CMenu>();
+    // A child of this menu's window: it takes the style sheet the menu is shown with.
+    pPopup->m_pMenu = new QMenu(caption, m_pMenu);
+    pPopup->m_pMenu->setFont(ReadableFont(pPopup->m_pMenu->font()));
+    m_pMenu->addMenu(pPopup->m_pMenu);
+    m_popups.push_back(std::move(pPopup));
+    return m_popups.back().get();
 }
 
 void CMenu::CreatePopupMenu()

@@ -47,6 +47,8 @@ public:
     bool EnableMenuItem(int nId, bool bEnable);
     // Appends an item (MF_STRING, with MF_CHECKED or MF_GRAYED) or a separator.
     bool AppendMenu(unsigned nFlags, int nId = 0, const QString& text = {});
+    // Appends an empty popup with that caption, owned by this menu and drawn in its look.
+    CMenu* AppendPopup(const QString& caption);
     // Removes the item at that position; a popup there is destroyed with it.
     bool RemoveMenu(int nPos);
 

@@ -181,6 +181,30 @@
         <translation>关于 Talwick...	F1</translation>
     </message>
     <message>
+        <source>Colour Pair	P</source>
+        <translation>配色	P</translation>
+    </message>
+    <message>
+        <source>Reading Line	L</source>
+        <translation>阅读线	L</translation>
+    </message>
+    <message>
+        <source>Reading Strip	B</source>
+        <translation>阅读条	B</translation>
+    </message>
+    <message>
+        <source>Turn a Quarter Clockwise	O</source>
+        <translation>顺时针旋转90度	O</translation>
+    </message>
+    <message>
+        <source>Mirror	M</source>
+        <translation>镜像	M</translation>
+    </message>
+    <message>
+        <source>Camera Settings...	K</source>
+        <translation>摄像头设置...	K</translation>
+    </message>
+    <message>
         <source>Talwick Version %1</source>
         <translation>Talwick 版本 %1</translation>
     </message>

@@ -3,7 +3,7 @@
 // the main window, without and with a web page (a remote banner from 127.0.0.1) beside it;
 // beside it a stock GStreamer chain that crops first and scales to the
 // same window size, in this process; and the memory the program's process tree holds after
-// half a minute of preview. Run under a virtual X server with xdotool installed, e.g.
+// half a minute of preview; and the main window's run again with every reading tool on. Run under a virtual X server with xdotool installed, e.g.
 // xvfb-run -a -s "-screen 0 1920x1080x24" bin/live_bench
 
 #include "TestHttpServer.h"
@@ -140,6 +140,8 @@ public:
         }
         m_process.setWorkingDirectory(m_folder.path());
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // The user's own picture settings (a turn, a colour pair) stay out of the figures.
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_folder.filePath(QStringLiteral("config")));
         environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
         environment.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--disable-gpu"));
         m_process.setProcessEnvironment(environment);
@@ -207,9 +209,9 @@ private:
 
 // CPU of the whole process tree per painted frame, black and white at zoom 2 (four steps of
 // 0.25, then the contrast key: from zoom 2 it keeps the zoom).
-void MeasureLiveMainWindow(benchmark::State& state, CRunningTalwick& program)
+void MeasureLiveMainWindow(benchmark::State& state, CRunningTalwick& program, const QStringList& moreKeys = {})
 {
-    if (program.PaintedFrames() < 0 || !program.PressKeys({"plus", "plus", "plus", "plus", "c"})) {
+    if (program.PaintedFrames() < 0 || !program.PressKeys(QStringList{"plus", "plus", "plus", "plus", "c"} + moreKeys)) {
         state.SkipWithError("the program did not start painting, or took no keys");
         return;
     }
@@ -224,6 +226,15 @@ void BM_LiveMainWindow(benchmark::State& state)
     MeasureLiveMainWindow(state, program);
 }
 BENCHMARK(BM_LiveMainWindow)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(3);
+
+// The same with every reading tool on: the view moved off the centre, yellow on blue (the
+// fifth colour pair), the reading strip, and the camera turned a quarter.
+void BM_LiveMainWindowReadingTools(benchmark::State& state)
+{
+    CRunningTalwick program;
+    MeasureLiveMainWindow(state, program, {"shift+Right", "shift+Down", "p", "p", "p", "p", "b", "o"});
+}
+BENCHMARK(BM_LiveMainWindowReadingTools)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(3);
 
 // The same with the web engine running: a remote banner page, a still one, in the window.
 void BM_LiveMainWindowWithWebPage(benchmark::State& state)

@@ -160,11 +160,29 @@ TEST_F(WindowContrastTest, MainWindowDialogsMenusTooltipAndMessageBox)
         auto* pList = m_pDlg->GetDlgItemAs<QListWidget>(IDC_FILELIST);
         emit pList->customContextMenuRequested(QPoint(20, 20));
     });
-    ExpectReadableMenu(QStringLiteral("window-menu"), [&] {
+    const auto openWindowMenu = [&] {
         const QPoint position(30, 30);
         QContextMenuEvent event(QContextMenuEvent::Mouse, position, m_pDlg->mapToGlobal(position));
         QApplication::sendEvent(m_pDlg.get(), &event);
+    };
+    ExpectReadableMenu(QStringLiteral("window-menu"), openWindowMenu);
+    // Its colour pairs' popup, opened from it by the keyboard.
+    bool bPairsShown = false;
+    CPopupMenuDriver pairsDriver([&](QMenu& menu) {
+        for (QAction* pAction : menu.actions()) {
+            if (pAction->menu()) {
+                menu.setActiveAction(pAction);
+                QTest::keyClick(&menu, Qt::Key_Right);
+                bPairsShown = QTest::qWaitForWindowExposed(pAction->menu());
+                if (bPairsShown)
+                    ExpectReadable(QStringLiteral("colour-pair-menu"), *pAction->menu());
+            }
+        }
+        menu.close();
     });
+    openWindowMenu();
+    EXPECT_TRUE(WaitFor([&] { return pairsDriver.Opened(); }));
+    EXPECT_TRUE(bPairsShown) << "the window menu has the colour pairs' popup";
 
     // 3D mode, its panel and its mode menu.
     Press(Qt::Key_2, Qt::ControlModifier);

@@ -34,8 +34,9 @@ TEST(Preview, ChainRunsFromTheCameraThroughThresholdAndZoomToTheGrabber)
 {
     CPreviewFixture fixture;
     ASSERT_TRUE(fixture.Start());
-    const std::vector<std::string> expected = {"Video Capture", "Converter", "ThresholdRGB24", "Zoom InOut",
-                                               "Sample Grabber"};
+    // The turn stage is in the chain upright too, so that a turn needs no new chain.
+    const std::vector<std::string> expected = {"Video Capture", "Turn Converter", "Turn", "Converter",
+                                               "ThresholdRGB24", "Zoom InOut", "Sample Grabber"};
     EXPECT_EQ(ChainFromCamera(fixture.m_engine.GetGraph()), expected);
     int nWidth = 0, nHeight = 0;
     BitmapInfoHeader header;
@@ -249,8 +250,9 @@ TEST(Preview, AnotherCameraReplacesTheFirstInTheRunningPipeline)
     ASSERT_EQ(engine.Run(), CaptureOk);
     EXPECT_TRUE(fixture.WaitForNewFrame());
     EXPECT_EQ(engine.GetCurrentVideoDevice(), 1);
-    const std::vector<std::string> expected = {"Video Capture", "Converter", "ThresholdRGB24", "Zoom InOut",
-                                               "Sample Grabber"};
+    // The turn stage is in the chain upright too, so that a turn needs no new chain.
+    const std::vector<std::string> expected = {"Video Capture", "Turn Converter", "Turn", "Converter",
+                                               "ThresholdRGB24", "Zoom InOut", "Sample Grabber"};
     EXPECT_EQ(ChainFromCamera(engine.GetGraph()), expected);
     // Only one camera is left in the pipeline.
     int nCameras = 0;

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTransform>
 
 #include <gtest/gtest.h>
 
@@ -340,6 +341,39 @@ TEST(Recording, PictureAndFileAreUnprocessed)
 // The full-screen bar can freeze the picture while it records and stops without rebuilding
 // the pipeline: the file is still complete, and the microphone rests unconnected without
 // a complaint.
+// A turned camera is recorded as it is shown: a quarter turn makes the file portrait, with
+// the turned picture in it. While it records, a turn that would change the frame's sides is
+// refused; mirroring is not.
+TEST(Recording, TheFileIsTurnedAsThePictureIs)
+{
+    CRecordingFixture fixture(false);
+    ASSERT_EQ(fixture.Engine().EnumAudioDevices(), 0);
+    ASSERT_TRUE(fixture.StartPreview());
+    CCaptureEngine& engine = fixture.Engine();
+    const QImage upright = fixture.m_preview.Shown();
+    ASSERT_TRUE(engine.SetTurn({1, false}));
+
+    const std::string base = fixture.PathOf("turned.asf");
+    EXPECT_EQ(fixture.StartRecording(base), CaptureOk);
+    ASSERT_TRUE(fixture.RecordFor(RecordSeconds));
+    EXPECT_FALSE(engine.SetTurn({2, false}));
+    EXPECT_EQ(engine.GetTurn(), (CCameraTurn{1, false}));
+    EXPECT_TRUE(engine.SetTurn({1, true}));
+    EXPECT_TRUE(engine.SetTurn({1, false}));
+    fixture.StopRecording();
+    EXPECT_TRUE(fixture.PictureRuns());
+    ExpectRecordingOfTheUsualLength(base + ".wmv", 480, 640, false, fixture.RecordedSeconds());
+
+    const CMediaInfo info = ProbeMediaFile(base + ".wmv");
+    ASSERT_TRUE(info.bRead);
+    std::string errors;
+    const QImage recorded = DecodeFrameAt(base + ".wmv", info.dDuration / 4, errors);
+    ASSERT_EQ(recorded.size(), QSize(480, 640)) << errors;
+    const QImage turned = upright.scaled(640, 480).transformed(QTransform().rotate(90));
+    const QImage wrongWay = upright.scaled(640, 480).transformed(QTransform().rotate(270));
+    EXPECT_LT(MeanDifference(recorded, turned) * 2, MeanDifference(recorded, wrongWay));
+}
+
 TEST(Recording, FrozenRecordingStoppedFromFullScreenIsComplete)
 {
     CRecordingFixture fixture;

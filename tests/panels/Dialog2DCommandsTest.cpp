@@ -6,6 +6,7 @@
 #include "CaptureSession.h"
 #include "Dialog2D.h"
 #include "NoticeLabel.h"
+#include "PictureStateNotice.h"
 #include "ShutterSound.h"
 #include "SkinLibrary.h"
 #include "TestMainWindow.h"
@@ -223,6 +224,40 @@ TEST_F(Dialog2DCommands, FreezeTogglesTheLiveFlagAndTheSkin)
     EXPECT_FALSE(m_engine.GetSession().IsFrozen());
     EXPECT_EQ(SkinGetControlSkin(pButton).toStdString(), "ButtonRecord");
     EXPECT_EQ(m_panel.GetDlgItemText(CDialog2D::IDC_FREEZE).toStdString(), "Freeze");
+}
+
+// A frozen picture holds the frame it froze: turning or mirroring it lets it run again, so that
+// the picture shown and saved is the turned one; the freeze button follows.
+TEST_F(Dialog2DCommands, TurningOrMirroringAFrozenPictureLetsItRunTurned)
+{
+    struct CCase
+    {
+        void (*command)(CCaptureEngine&);
+        QSize frame;
+        const char* pszTold;
+    };
+    const CCase cases[] = {
+        {TurnAndTell, QSize(480, 640), "Turned a quarter clockwise"},
+        {MirrorAndTell, QSize(480, 640), "Mirror on"},
+        {TurnAndTell, QSize(640, 480), "Turned upside down"},
+    };
+    StartCamera();
+    QWidget* pButton = m_panel.GetDlgItem(CDialog2D::IDC_FREEZE);
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.pszTold);
+        m_panel.Press(CDialog2D::IDC_FREEZE);
+        ASSERT_TRUE(m_engine.GetSession().IsFrozen());
+        c.command(m_engine);
+        EXPECT_EQ(CUserNotice::Instance().GetLastText().toStdString(), c.pszTold);
+        EXPECT_FALSE(m_engine.GetSession().IsFrozen());
+        EXPECT_EQ(SkinGetControlSkin(pButton).toStdString(), "ButtonRecord");
+        EXPECT_TRUE(WaitFor([&] {
+            int nWidth = 0;
+            int nHeight = 0;
+            BitmapInfoHeader header{};
+            return m_engine.GetFrameFormat(nWidth, nHeight, header) == CaptureOk && QSize(nWidth, nHeight) == c.frame;
+        }));
+    }
 }
 
 TEST_F(Dialog2DCommands, TwoSnapshotsInOneSecondMakeTwoFiles)

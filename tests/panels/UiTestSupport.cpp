@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QPointer>
 #include <QTimer>
 
@@ -125,13 +126,20 @@ std::optional<std::int32_t> ReadStereoProperty(const std::string& sPath, std::ui
 
 CTemporaryWorkingFolder::CTemporaryWorkingFolder()
     : m_previous(QDir::currentPath())
+    , m_previousConfigHome(qgetenv("XDG_CONFIG_HOME"))
+    , m_bHadConfigHome(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
 {
     QDir::setCurrent(m_folder.path());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_folder.filePath(QStringLiteral("config"))));
 }
 
 CTemporaryWorkingFolder::~CTemporaryWorkingFolder()
 {
     QDir::setCurrent(m_previous);
+    if (m_bHadConfigHome)
+        qputenv("XDG_CONFIG_HOME", m_previousConfigHome);
+    else
+        qunsetenv("XDG_CONFIG_HOME");
 }
 
 bool ReadsAsAlert(QWidget* pWidget, const QString& strText)

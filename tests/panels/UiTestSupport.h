@@ -2,6 +2,7 @@
 
 #include "StereoCameraProperties.h"
 
+#include <QByteArray>
 #include <QDir>
 #include <QString>
 #include <QTemporaryDir>
@@ -51,7 +52,8 @@ void PlugStereoCamera(const std::string& sPath, bool bPlugged);
 std::optional<std::int32_t> ReadStereoProperty(const std::string& sPath, std::uint32_t nPropertyId);
 
 // A fresh temporary folder as the working directory while the object lives: the settings
-// file goes there.
+// file goes there, and the user's own settings go into its "config" folder
+// (XDG_CONFIG_HOME), so that no test starts with what another one changed.
 class CTemporaryWorkingFolder
 {
 public:
@@ -64,6 +66,8 @@ public:
 
 private:
     QString m_previous;
+    QByteArray m_previousConfigHome;
+    bool m_bHadConfigHome;
     QTemporaryDir m_folder;
 };
 
