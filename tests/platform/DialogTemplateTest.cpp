@@ -188,11 +188,11 @@ TEST(DialogTemplate, EveryTemplateBuildsPlacedAndNamed)
     const Expected kTemplates[] = {
         {IDD_ABOUTBOX, "About Talwick", {425, 155}, 3},
         {IDD_ORVANTA_DIALOG, "Talwick", {1100, 690}, 14},
-        {IDD_DIALOG2D, "", {865, 107}, 14},
+        {IDD_DIALOG2D, "", {865, 107}, 15},   // with Read Aloud
         {IDD_DIALOG3D, "", {835, 135}, 19},
         {IDD_DIALOGWEB, "", {467, 247}, 1},
         {IDD_DIALOGFULLWINDOW, "", {467, 245}, 0},
-        {IDD_DIALOGFULLCONTRAL, "", {720, 220}, 9},
+        {IDD_DIALOGFULLCONTRAL, "", {720, 220}, 10},   // with Read Aloud
     };
     for (const Expected& expected : kTemplates) {
         SCOPED_TRACE(testing::Message() << "template " << expected.nId);

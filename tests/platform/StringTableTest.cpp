@@ -17,7 +17,7 @@ TEST(StringTable, TextsByNumber)
         {102, "Record"}, {103, "Stop"}, {104, "Mode"}, {105, "Full Screen"},
         {106, "Resolution Setting"}, {107, "Device"}, {108, "Freeze"}, {109, "Capture"},
         {110, "Zoom In"}, {111, "Zoom Out"}, {112, "Full"}, {113, "No Device"},
-        {114, "3D Mode"}, {115, "Left/Right Eye Exchange"}, {1000, "EXIT"},
+        {114, "3D Mode"}, {115, "Left/Right Eye Exchange"}, {116, "Read Aloud"}, {1000, "EXIT"},
     };
     for (const auto& string : kStrings)
         EXPECT_EQ(LoadString(string.nId), QString::fromUtf8(string.pszText)) << string.nId;
@@ -26,7 +26,7 @@ TEST(StringTable, TextsByNumber)
 TEST(StringTable, MissingNumbersGiveEmptyText)
 {
     // The system menu's About item depends on 101 being absent.
-    for (const int nId : {IDS_ABOUTBOX, 0, 116, 999, 1001, -1})
+    for (const int nId : {IDS_ABOUTBOX, 0, 117, 999, 1001, -1})
         EXPECT_TRUE(LoadString(nId).isEmpty()) << nId;
 }
 
