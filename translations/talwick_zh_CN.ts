@@ -40,6 +40,13 @@
     </message>
 </context>
 <context>
+    <name>CDialogWeb</name>
+    <message>
+        <source>The web page %1 is not shown. %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CFileListDialog</name>
     <message>
         <source>Files</source>
@@ -101,13 +108,65 @@
     </message>
 </context>
 <context>
+    <name>CKeyGuide</name>
+    <message>
+        <source>The key guide %1 could not be read: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CMediaLibrary</name>
     <message>
-        <source>The thumbnails of %1 cannot be drawn: no thread could be started for them.</source>
+        <source>Not moved to the trash from %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CPageRecognition</name>
+    <message>
+        <source>There is no picture to read.</source>
+        <translation>没有可以识别的图片。</translation>
+    </message>
+    <message>
+        <source>No text recognition data in %1: install the package %2.</source>
+        <translation>%1 中没有文字识别数据：请安装软件包 %2。</translation>
+    </message>
+</context>
+<context>
+    <name>CSpeechPlayer</name>
+    <message>
+        <source>The sound output &quot;%1&quot; could not be made: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Not moved to the trash from %1: %2</source>
+        <source>Speech cannot be played: GStreamer&apos;s appsrc, audioconvert or audioresample is missing (gstreamer1.0-plugins-base)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Speech cannot be played: the sound output &quot;%1&quot; takes no audio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Speech could not be played through &quot;%1&quot;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no sound device was found</source>
+        <translation>未找到声音设备</translation>
+    </message>
+    <message>
+        <source>No sound device could be opened for speech (%1); the words are shown without sound</source>
+        <translation>无法打开声音设备朗读（%1）；只显示朗读的词，没有声音</translation>
+    </message>
+</context>
+<context>
+    <name>CSpeechSynthesizer</name>
+    <message>
+        <source>The speech engine eSpeak NG could not start: its voice data was not found (is espeak-ng-data installed?)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The speech engine eSpeak NG could not speak the text (error %1)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -618,6 +677,242 @@
     </message>
     <message>
         <source>the ASF muxer or file sink is not installed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print the text recognised in the picture FILE and quit, without opening a window.</source>
+        <translation>打印在图片文件 FILE 中识别出的文字后退出，不打开窗口。</translation>
+    </message>
+    <message>
+        <source>The banner %1 is not shown. %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pause or Go On Reading	T</source>
+        <translation>暂停或继续朗读	T</translation>
+    </message>
+    <message>
+        <source>Read the Page Aloud	T</source>
+        <translation>朗读页面	T</translation>
+    </message>
+    <message>
+        <source>Text Read Aloud	Ctrl+T</source>
+        <translation>朗读的文字	Ctrl+T</translation>
+    </message>
+    <message>
+        <source>Voicing	V</source>
+        <translation>语音提示	V</translation>
+    </message>
+    <message>
+        <source>Save the Text with Snapshots</source>
+        <translation>截图时保存文字</translation>
+    </message>
+    <message>
+        <source>Cannot read the picture %1: %2</source>
+        <translation>无法读取图片 %1：%2</translation>
+    </message>
+    <message>
+        <source>Cannot recognise the text of %1: %2</source>
+        <translation>无法识别 %1 的文字：%2</translation>
+    </message>
+    <message>
+        <source>The camera %1 did not take back its settings: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The picture cannot be turned: the turn stage did not fit the camera</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Black on white</source>
+        <translation>白底黑字</translation>
+    </message>
+    <message>
+        <source>White on black</source>
+        <translation>黑底白字</translation>
+    </message>
+    <message>
+        <source>Yellow on black</source>
+        <translation>黑底黄字</translation>
+    </message>
+    <message>
+        <source>Black on yellow</source>
+        <translation>黄底黑字</translation>
+    </message>
+    <message>
+        <source>Yellow on blue</source>
+        <translation>蓝底黄字</translation>
+    </message>
+    <message>
+        <source>White on blue</source>
+        <translation>蓝底白字</translation>
+    </message>
+    <message>
+        <source>Green on black</source>
+        <translation>黑底绿字</translation>
+    </message>
+    <message>
+        <source>Black on green</source>
+        <translation>绿底黑字</translation>
+    </message>
+    <message>
+        <source>Amber on black</source>
+        <translation>黑底琥珀色字</translation>
+    </message>
+    <message>
+        <source>White on red</source>
+        <translation>红底白字</translation>
+    </message>
+    <message>
+        <source>Zoom in to move over the page</source>
+        <translation>请先放大再移动页面</translation>
+    </message>
+    <message>
+        <source>Edge of the page</source>
+        <translation>已到页面边缘</translation>
+    </message>
+    <message>
+        <source>Centre of the page</source>
+        <translation>页面中央</translation>
+    </message>
+    <message>
+        <source>Switch on the reading line (L) or strip (B) first</source>
+        <translation>请先打开阅读线（L）或阅读条（B）</translation>
+    </message>
+    <message>
+        <source>Reading strip %1% high</source>
+        <translation>阅读条高度 %1%</translation>
+    </message>
+    <message>
+        <source>Switch on the reading strip (B) first</source>
+        <translation>请先打开阅读条（B）</translation>
+    </message>
+    <message>
+        <source>Reading line on</source>
+        <translation>阅读线已打开</translation>
+    </message>
+    <message>
+        <source>Reading line off</source>
+        <translation>阅读线已关闭</translation>
+    </message>
+    <message>
+        <source>Reading strip on</source>
+        <translation>阅读条已打开</translation>
+    </message>
+    <message>
+        <source>Reading strip off</source>
+        <translation>阅读条已关闭</translation>
+    </message>
+    <message>
+        <source>The turned picture does not run</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not turned: the picture cannot change its shape while it is recorded</source>
+        <translation>未旋转：录像时画面不能改变形状</translation>
+    </message>
+    <message>
+        <source>Upright</source>
+        <translation>正向</translation>
+    </message>
+    <message>
+        <source>Turned a quarter clockwise</source>
+        <translation>顺时针旋转90度</translation>
+    </message>
+    <message>
+        <source>Turned upside down</source>
+        <translation>旋转180度</translation>
+    </message>
+    <message>
+        <source>Turned a quarter anticlockwise</source>
+        <translation>逆时针旋转90度</translation>
+    </message>
+    <message>
+        <source>Mirror on</source>
+        <translation>镜像已打开</translation>
+    </message>
+    <message>
+        <source>Mirror off</source>
+        <translation>镜像已关闭</translation>
+    </message>
+    <message>
+        <source>The page cannot be read: %1</source>
+        <translation>无法识别页面：%1</translation>
+    </message>
+    <message>
+        <source>Speaking %1 words a minute</source>
+        <translation>朗读速度每分钟 %1 词</translation>
+    </message>
+    <message>
+        <source>Nothing to read: no picture yet</source>
+        <translation>没有可朗读的内容：还没有画面</translation>
+    </message>
+    <message>
+        <source>Reading the page</source>
+        <translation>正在朗读页面</translation>
+    </message>
+    <message>
+        <source>Reading stopped</source>
+        <translation>朗读已停止</translation>
+    </message>
+    <message>
+        <source>Voicing on</source>
+        <translation>语音提示已打开</translation>
+    </message>
+    <message>
+        <source>Voicing off</source>
+        <translation>语音提示已关闭</translation>
+    </message>
+    <message>
+        <source>Snapshots are saved with their text</source>
+        <translation>截图将同时保存文字</translation>
+    </message>
+    <message>
+        <source>Snapshots are saved without their text</source>
+        <translation>截图不再保存文字</translation>
+    </message>
+    <message>
+        <source>No text found on the page</source>
+        <translation>页面上没有找到文字</translation>
+    </message>
+    <message>
+        <source>Reading paused</source>
+        <translation>朗读已暂停</translation>
+    </message>
+    <message>
+        <source>Reading on</source>
+        <translation>继续朗读</translation>
+    </message>
+    <message>
+        <source>Text read aloud</source>
+        <translation>朗读的文字</translation>
+    </message>
+    <message>
+        <source>No text found on the snapshot</source>
+        <translation>截图上没有找到文字</translation>
+    </message>
+    <message>
+        <source>Text saved as %1</source>
+        <translation>文字已保存为 %1</translation>
+    </message>
+    <message>
+        <source>Text of the snapshot not saved as %1: %2</source>
+        <translation>截图的文字未能保存为 %1：%2</translation>
+    </message>
+    <message>
+        <source>Read Aloud</source>
+        <translation>朗读</translation>
+    </message>
+    <message>
+        <source>the file could not be replaced</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your picture settings were not saved to %1: %2</source>
+        <translation>画面设置未能保存到 %1：%2</translation>
+    </message>
+    <message>
+        <source>Web pages cannot be shown: the web engine does not run as the administrator (root) with its sandbox on. Start Talwick as a normal user.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
