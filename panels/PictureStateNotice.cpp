@@ -37,22 +37,29 @@ void ChooseColourPairAndTell(CCaptureEngine& engine, std::size_t nPair)
     ReportState(lcCapture(), ColourPairName(engine.GetColourPair()));
 }
 
-void SwitchReadingLineAndTell(CCaptureEngine& engine)
+namespace {
+
+// Switches one part of the reading guide and tells whether it is on.
+void SwitchGuideAndTell(CCaptureEngine& engine, bool CReadingGuide::*pPart, const char* pszOn, const char* pszOff)
 {
     CReadingGuide guide = engine.GetReadingGuide();
-    guide.bLine = !guide.bLine;
+    guide.*pPart = !(guide.*pPart);
     engine.SetReadingGuide(guide);
-    ReportState(lcCapture(), guide.bLine ? QCoreApplication::translate("Talwick", "Reading line on")
-                                         : QCoreApplication::translate("Talwick", "Reading line off"));
+    ReportState(lcCapture(), QCoreApplication::translate("Talwick", guide.*pPart ? pszOn : pszOff));
+}
+
+} // namespace
+
+void SwitchReadingLineAndTell(CCaptureEngine& engine)
+{
+    SwitchGuideAndTell(engine, &CReadingGuide::bLine, QT_TRANSLATE_NOOP("Talwick", "Reading line on"),
+                       QT_TRANSLATE_NOOP("Talwick", "Reading line off"));
 }
 
 void SwitchReadingStripAndTell(CCaptureEngine& engine)
 {
-    CReadingGuide guide = engine.GetReadingGuide();
-    guide.bStrip = !guide.bStrip;
-    engine.SetReadingGuide(guide);
-    ReportState(lcCapture(), guide.bStrip ? QCoreApplication::translate("Talwick", "Reading strip on")
-                                          : QCoreApplication::translate("Talwick", "Reading strip off"));
+    SwitchGuideAndTell(engine, &CReadingGuide::bStrip, QT_TRANSLATE_NOOP("Talwick", "Reading strip on"),
+                       QT_TRANSLATE_NOOP("Talwick", "Reading strip off"));
 }
 
 // A frozen picture is the frame it froze, which no turn reaches: the picture runs again, so
