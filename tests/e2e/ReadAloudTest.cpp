@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -112,7 +113,7 @@ TEST_F(EndToEndTest, TheKeyReadsThePageAndTheSpokenWordIsFramedAndMarkedInTheTex
 
         // The text view shows the page and marks the same word.
         Press(pPicture, Qt::Key_T, Qt::ControlModifier);
-        CReadingTextView* pView = nullptr;
+        QPointer<CReadingTextView> pView;
         ASSERT_TRUE(WaitFor([&] {
             for (QWidget* pWidget : QApplication::topLevelWidgets())
                 if (auto* pFound = qobject_cast<CReadingTextView*>(pWidget); pFound && pFound->isVisible())
@@ -125,7 +126,7 @@ TEST_F(EndToEndTest, TheKeyReadsThePageAndTheSpokenWordIsFramedAndMarkedInTheTex
         Press(pView, Qt::Key_Plus, Qt::ControlModifier);
         EXPECT_GT(pView->GetPoints(), nPoints) << "Ctrl++ makes the print larger";
         Press(pView, Qt::Key_Escape);
-        EXPECT_TRUE(WaitFor([&] { return !pView->isVisible(); }));
+        EXPECT_TRUE(WaitFor([&] { return !pView || !pView->isVisible(); })) << "Esc closes it";
 
         // Escape stops: nothing is read, nothing more is spoken.
         Press(pPicture, Qt::Key_T);
