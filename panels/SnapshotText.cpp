@@ -14,17 +14,6 @@ Q_LOGGING_CATEGORY(lcSnapshotText, "talwick.snapshottext")
 
 namespace {
 
-// On the UI thread, whichever thread tells.
-void Tell(bool bFailure, QString strText)
-{
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [bFailure, strText = std::move(strText)] {
-            bFailure ? ReportFailure(lcSnapshotText(), strText) : ReportState(lcSnapshotText(), strText);
-        },
-        Qt::QueuedConnection);
-}
-
 QString Written(const QString& strText, const QString& strPath)
 {
     QSaveFile file(strPath);
@@ -46,20 +35,22 @@ QString TextPathBeside(const QString& strSnapshotPath)
 
 void SaveRecognisedText(QImage page, QString strTextPath)
 {
+    // The notice hub takes reports from any thread and hands them to the windows.
     QThreadPool::globalInstance()->start([page = std::move(page), strTextPath = std::move(strTextPath)] {
         QString strError;
         const QString strText = RecogniseText(page, strError);
         if (strError.isEmpty() && strText.trimmed().isEmpty()) {
-            Tell(false, QCoreApplication::translate("Talwick", "No text found on the snapshot"));
+            ReportState(lcSnapshotText(), QCoreApplication::translate("Talwick", "No text found on the snapshot"));
             return;
         }
         if (strError.isEmpty())
             strError = Written(strText, strTextPath);
+        const QString strName = QFileInfo(strTextPath).fileName();
         if (strError.isEmpty())
-            Tell(false,
-                 QCoreApplication::translate("Talwick", "Text saved as %1").arg(QFileInfo(strTextPath).fileName()));
+            ReportState(lcSnapshotText(), QCoreApplication::translate("Talwick", "Text saved as %1").arg(strName));
         else
-            Tell(true, QCoreApplication::translate("Talwick", "Text of the snapshot not saved as %1: %2")
-                           .arg(QDir::toNativeSeparators(strTextPath), strError));
+            ReportFailure(lcSnapshotText(),
+                          QCoreApplication::translate("Talwick", "Text of the snapshot not saved as %1: %2")
+                              .arg(QDir::toNativeSeparators(strTextPath), strError));
     });
 }
