@@ -5,6 +5,7 @@
 #include "ReadAloud.h"
 
 #include <QCoreApplication>
+#include <QHideEvent>
 #include <QShortcut>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -70,6 +71,14 @@ void CReadingTextView::showEvent(QShowEvent* pEvent)
     // The pair may have changed while the view was closed.
     ApplyColours();
     QWidget::showEvent(pEvent);
+}
+
+void CReadingTextView::hideEvent(QHideEvent* pEvent)
+{
+    // The keys go back to the window it was read over; not every window system does that.
+    if (QWidget* pOwner = parentWidget(); pOwner && !pEvent->spontaneous())
+        pOwner->activateWindow();
+    QWidget::hideEvent(pEvent);
 }
 
 void CReadingTextView::Clear()

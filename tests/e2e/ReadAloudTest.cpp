@@ -120,13 +120,16 @@ TEST_F(EndToEndTest, TheKeyReadsThePageAndTheSpokenWordIsFramedAndMarkedInTheTex
                     pView = pFound;
             return pView != nullptr;
         })) << "Ctrl+T opens the text";
+        // Keys reach the window that the window system has made active, which takes a moment.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(pView)) << "the text takes the keyboard";
         EXPECT_TRUE(HasPageWords(pView->GetText())) << pView->GetText().toStdString();
         EXPECT_EQ(pView->GetMarkedText(), word.strText);
         const int nPoints = pView->GetPoints();
         Press(pView, Qt::Key_Plus, Qt::ControlModifier);
         EXPECT_GT(pView->GetPoints(), nPoints) << "Ctrl++ makes the print larger";
         Press(pView, Qt::Key_Escape);
-        EXPECT_TRUE(WaitFor([&] { return !pView || !pView->isVisible(); })) << "Esc closes it";
+        ASSERT_TRUE(WaitFor([&] { return !pView || !pView->isVisible(); })) << "Esc closes it";
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Dlg())) << "the keyboard goes back to the main window";
 
         // Escape stops: nothing is read, nothing more is spoken.
         Press(pPicture, Qt::Key_T);
