@@ -19,6 +19,7 @@
 #include "StereoCameraComponent.h"
 #include "StereoStage.h"
 #include "ThresholdControlContract.h"
+#include "TurnElement.h"
 #include "UserNotice.h"
 #include "VideoPlacement.h"
 #include "ZoomInOutControl.h"
@@ -561,18 +562,18 @@ GstElement* CCaptureEngine::AddTurnStage(GstElement* pInput)
     if (!pInput)
         return pInput;
     CGstElementPtr pConverter = MakeElement("videoconvert", TurnConverterName);
-    CGstElementPtr pFlip = MakeElement("videoflip", TurnName);
-    if (!pConverter || !pFlip || AddToGraph(pConverter.get()) != CaptureOk)
+    CGstElementPtr pTurn = MakeElement(kTurnFactoryName, TurnName);
+    if (!pConverter || !pTurn || AddToGraph(pConverter.get()) != CaptureOk)
         return pInput;
-    if (AddToGraph(pFlip.get()) != CaptureOk || !gst_element_link_many(pInput, pConverter.get(), pFlip.get(), nullptr))
+    if (AddToGraph(pTurn.get()) != CaptureOk || !gst_element_link_many(pInput, pConverter.get(), pTurn.get(), nullptr))
     {
-        TakeOutOfGraph(pFlip);
+        TakeOutOfGraph(pTurn);
         TakeOutOfGraph(pConverter);
         ReportFailure(lcCapture(), QCoreApplication::translate("Talwick", "The picture cannot be turned: the turn stage did not fit the camera"));
         return pInput;
     }
-    g_object_set(pFlip.get(), "video-direction", TurnDirection(m_turn), nullptr);
-    m_pTurnFilter = std::move(pFlip);
+    g_object_set(pTurn.get(), "video-direction", TurnDirection(m_turn), nullptr);
+    m_pTurnFilter = std::move(pTurn);
     return m_pTurnFilter.get();
 }
 

@@ -1,13 +1,15 @@
 #include "ComponentsPlugin.h"
 
 #include "StereoProcessorElement.h"
+#include "TurnElement.h"
 #include "ZoomInOutElement.h"
 
 #include <gst/gst.h>
 
 static gboolean plugin_init(GstPlugin* plugin)
 {
-    return GST_ELEMENT_REGISTER(talwick_zoom_in_out, plugin) && GST_ELEMENT_REGISTER(talwick_stereo_processor, plugin);
+    return GST_ELEMENT_REGISTER(talwick_zoom_in_out, plugin) && GST_ELEMENT_REGISTER(talwick_stereo_processor, plugin)
+           && GST_ELEMENT_REGISTER(talwick_turn, plugin);
 }
 
 bool RegisterComponents()
