@@ -6,7 +6,7 @@
 
 #include <QCoreApplication>
 #include <QHideEvent>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -16,6 +16,22 @@
 
 namespace {
 constexpr double kPointStep = 1.25;
+
+enum class EViewKey { None, Larger, Smaller, Close };
+
+EViewKey ViewKey(const QKeyEvent& key)
+{
+    // Shift is left out: on many layouts + is a shifted key.
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    const bool bControl = modifiers == Qt::ControlModifier;
+    if (bControl && (key.key() == Qt::Key_Plus || key.key() == Qt::Key_Equal))
+        return EViewKey::Larger;
+    if (bControl && key.key() == Qt::Key_Minus)
+        return EViewKey::Smaller;
+    if ((modifiers == Qt::NoModifier && key.key() == Qt::Key_Escape) || (bControl && key.key() == Qt::Key_T))
+        return EViewKey::Close;
+    return EViewKey::None;
+}
 }
 
 CReadingTextView::CReadingTextView(CReadAloud& reader, const CCaptureEngine& engine, QWidget* pParent)
@@ -34,17 +50,8 @@ CReadingTextView::CReadingTextView(CReadAloud& reader, const CCaptureEngine& eng
     pLayout->setContentsMargins(0, 0, 0, 0);
     pLayout->addWidget(m_pText);
     SetPoints(kFirstPoints);
-    // Window-wide, so that the text box, which has the focus, cannot keep them.
-    const auto bind = [this](const QKeySequence& keys, auto action) {
-        connect(new QShortcut(keys, this), &QShortcut::activated, this, action);
-    };
-    const auto larger = [this] { SetPoints(static_cast<int>(m_nPoints * kPointStep + 0.5)); };
-    const auto smaller = [this] { SetPoints(static_cast<int>(m_nPoints / kPointStep + 0.5)); };
-    bind(QKeySequence(Qt::CTRL | Qt::Key_Plus), larger);
-    bind(QKeySequence(Qt::CTRL | Qt::Key_Equal), larger);
-    bind(QKeySequence(Qt::CTRL | Qt::Key_Minus), smaller);
-    bind(QKeySequence(Qt::Key_Escape), &QWidget::close);
-    bind(QKeySequence(Qt::CTRL | Qt::Key_T), &QWidget::close);
+    // Taken ahead of the text box, which has the focus and would keep some of them.
+    m_pText->installEventFilter(this);
     // Opened while a page is read: what was recognised so far, as one paragraph.
     if (!reader.GetWords().isEmpty()) {
         AddBlock(CRecognisedBlock{reader.GetWords()});
@@ -71,6 +78,44 @@ void CReadingTextView::showEvent(QShowEvent* pEvent)
     // The pair may have changed while the view was closed.
     ApplyColours();
     QWidget::showEvent(pEvent);
+}
+
+bool CReadingTextView::HandleKey(const QKeyEvent& key)
+{
+    switch (ViewKey(key)) {
+    case EViewKey::Larger:
+        SetPoints(static_cast<int>(m_nPoints * kPointStep + 0.5));
+        return true;
+    case EViewKey::Smaller:
+        SetPoints(static_cast<int>(m_nPoints / kPointStep + 0.5));
+        return true;
+    case EViewKey::Close:
+        close();
+        return true;
+    case EViewKey::None:
+        break;
+    }
+    return false;
+}
+
+bool CReadingTextView::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if (pWatched != m_pText)
+        return QWidget::eventFilter(pWatched, pEvent);
+    if (pEvent->type() == QEvent::KeyPress)
+        return HandleKey(*static_cast<QKeyEvent*>(pEvent));
+    // A view key comes to the text box as a key press, not to a shortcut of the program's.
+    if (pEvent->type() == QEvent::ShortcutOverride && ViewKey(*static_cast<QKeyEvent*>(pEvent)) != EViewKey::None) {
+        pEvent->accept();
+        return true;
+    }
+    return false;
+}
+
+void CReadingTextView::keyPressEvent(QKeyEvent* pEvent)
+{
+    if (!HandleKey(*pEvent))
+        QWidget::keyPressEvent(pEvent);
 }
 
 void CReadingTextView::hideEvent(QHideEvent* pEvent)

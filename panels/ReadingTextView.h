@@ -6,6 +6,7 @@
 
 class CCaptureEngine;
 class CReadAloud;
+class QKeyEvent;
 class QTextBrowser;
 struct CRecognisedBlock;
 
@@ -31,8 +32,12 @@ public:
 protected:
     void showEvent(QShowEvent* pEvent) override;
     void hideEvent(QHideEvent* pEvent) override;
+    void keyPressEvent(QKeyEvent* pEvent) override;
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
+    // Ctrl with + (or =) and - change the print's size; Esc and Ctrl+T close. True when taken.
+    bool HandleKey(const QKeyEvent& key);
     void Clear();
     void AddBlock(const CRecognisedBlock& block);
     void MarkWord(int nIndex);
