@@ -187,7 +187,7 @@ bool COrvantaDlg::OnInitDialog()
     SelectMode(m_nMode);
     if (CVideoWindow* pVideo = m_engine.GetVideoWindow())
         // Queued: a browser is not made while the picture paints.
-        connect(pVideo, &CVideoWindow::FramePainted, this, &COrvantaDlg::AllowWebViews,
+        connect(pVideo, &CVideoWindow::FramePainted, this, &COrvantaDlg::StartDeferredWork,
                 Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     m_nTimerId = SetTimer(kStartupTimer, kStartupTimerPeriod);
     return true;
@@ -204,11 +204,13 @@ void COrvantaDlg::OnBannerAddress(const QString& address)
     ShowBanner();
 }
 
-void COrvantaDlg::AllowWebViews()
+void COrvantaDlg::StartDeferredWork()
 {
     if (m_bWebViewsAllowed || !IsCreated())
         return;
     m_bWebViewsAllowed = 1;
+    // The recognition engine takes a core for a third of a second as it loads.
+    m_pReader->PrepareReading();
     ShowBanner();
 }
 
@@ -374,7 +376,7 @@ void COrvantaDlg::OnStartupWaitOver()
     // The settings loaded before there was a window to tell of a file kept aside.
     if (const std::string notice = g_pSettings->TakeLoadNotice(); !notice.empty())
         ReportFailure(lcSettings(), QString::fromStdString(notice));
-    AllowWebViews();
+    StartDeferredWork();
     if (!g_pSettings->web.empty())
         m_pWebPanel->OpenPage(QString::fromStdString(g_pSettings->web));
 }

@@ -110,9 +110,10 @@ private:
     void RegisterDeviceArrival();
     void StartBanner();
     void OnBannerAddress(const QString& address);
-    // From the first painted frame or the start-up timer on, a remote banner may start the web
-    // engine; shows the banner's latest address.
-    void AllowWebViews();
+    // What waits for the first painted frame (or the start-up timer, without a camera): a
+    // remote banner may start the web engine, and the recognition engine loads; shows the
+    // banner's latest address.
+    void StartDeferredWork();
     // The banner's latest address: the key guide for the local page, else a web view.
     void ShowBanner();
     void Layout();

@@ -28,6 +28,8 @@ public:
 
     // Reads the page when nothing is being read; else pauses, or resumes where it paused.
     void ReadOrPause();
+    // Loads the recognition engine on its worker now, so that the first read is quick.
+    void PrepareReading() { m_recognition.Prepare(); }
     // Stops reading (and recognising); false when nothing was being read.
     bool Stop();
     bool IsReading() const;

@@ -12,33 +12,39 @@ CPageRecognition::CPageRecognition(QObject* pParent)
     , m_strDataFolder(CRecognitionLanguage::InstalledDataFolder())
 {
     qRegisterMetaType<CRecognisedBlock>();
-    CRecognitionEvents events;
-    events.onBlock = [this](uint64_t nRead, const CRecognisedBlock& block) {
+    m_events.onBlock = [this](uint64_t nRead, const CRecognisedBlock& block) {
         if (nRead == m_nRead && m_bRunning)
             emit BlockRecognised(block);
     };
-    events.onFinished = [this](uint64_t nRead) {
+    m_events.onFinished = [this](uint64_t nRead) {
         if (nRead != m_nRead || !m_bRunning)
             return;
         m_bRunning = false;
         emit Finished();
     };
-    events.onFailed = [this](uint64_t nRead, const QString& strWhy) {
+    m_events.onFailed = [this](uint64_t nRead, const QString& strWhy) {
         if (nRead != m_nRead || !m_bRunning)
             return;
         m_bRunning = false;
         emit Failed(strWhy);
     };
-    m_pWorker = CRecognitionWorker::Start(this, std::move(events), m_strDataFolder, QLocale());
+}
+
+void CPageRecognition::Prepare()
+{
+    if (!m_pWorker)
+        m_pWorker = CRecognitionWorker::Start(this, m_events, m_strDataFolder, QLocale());
 }
 
 CPageRecognition::~CPageRecognition()
 {
-    m_pWorker->Leave();
+    if (m_pWorker)
+        m_pWorker->Leave();
 }
 
 void CPageRecognition::Start(const QImage& picture)
 {
+    Prepare();
     ++m_nRead;
     m_bRunning = true;
     m_pWorker->Read(m_nRead, picture, m_strDataFolder, QLocale());
@@ -48,7 +54,8 @@ void CPageRecognition::Cancel()
 {
     ++m_nRead;
     m_bRunning = false;
-    m_pWorker->Cancel();
+    if (m_pWorker)
+        m_pWorker->Cancel();
 }
 
 bool CPageRecognition::IsRunning() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RecognisedText.h"
+#include "RecognitionWorker.h"
 
 #include <QImage>
 #include <QObject>
@@ -13,7 +14,7 @@ class CRecognitionWorker;
 
 // Recognises the text of a picture on a worker thread and hands it out block by block in
 // reading order, first block first, so that speaking can start while the rest is read. The
-// engine is loaded when the object is made and kept for the next read.
+// engine is loaded on the worker when it first starts and kept for the next read.
 class CPageRecognition : public QObject
 {
     Q_OBJECT
@@ -22,6 +23,9 @@ public:
     explicit CPageRecognition(QObject* pParent = nullptr);
     ~CPageRecognition() override; // cancels; never waits for the worker
 
+    // Starts the worker, which loads the engine, so that the first read need not wait for it.
+    // Reading does it too; the program calls it once its first picture is shown.
+    void Prepare();
     void Start(const QImage& picture); // UI thread; cancels a recognition still running
     void Cancel();                     // nothing more is emitted after it returns
     bool IsRunning() const;
@@ -35,7 +39,8 @@ signals:
     void Failed(const QString& strWhy);                  // e.g. no language data: says what and where
 
 private:
-    std::shared_ptr<CRecognitionWorker> m_pWorker;
+    CRecognitionEvents m_events;                  // for the worker, once it starts
+    std::shared_ptr<CRecognitionWorker> m_pWorker; // null until Prepare() or the first read
     QString m_strDataFolder;
     uint64_t m_nRead = 0; // the read whose results are wanted
     bool m_bRunning = false;

@@ -3,6 +3,7 @@
 #include "RecognitionEngine.h"
 #include "RecognitionLanguage.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QMetaObject>
 #include <QObject>
@@ -17,14 +18,18 @@ namespace
 {
 // Worker threads run detached. Those whose clients have gone end soon by themselves; when the
 // process exits it gives them a moment to, rather than ending while one still runs in the
-// engine.
+// engine. The wait comes as the application object goes, before any library's statics are
+// destroyed: the engine's own, made as it loads, would otherwise go first, under a worker
+// still loading or freeing the engine. At exit it waits again, for a process without one.
 class CLeavingThreads
 {
 public:
+    // First called on the UI thread, as the first worker starts.
     static CLeavingThreads& Instance()
     {
         // Never destroyed: a thread that outlasts the wait at exit still tells it that it left.
         static CLeavingThreads* const pThreads = [] {
+            qAddPostRoutine([] { Instance().WaitAtExit(); });
             std::atexit([] { Instance().WaitAtExit(); });
             return new CLeavingThreads;
         }();
@@ -64,6 +69,7 @@ struct CRecognitionWorker::CLoadedEngine
 std::shared_ptr<CRecognitionWorker> CRecognitionWorker::Start(QObject* pReceiver, CRecognitionEvents events,
                                                               const QString& strDataFolder, const QLocale& locale)
 {
+    CLeavingThreads::Instance();
     auto pWorker = std::make_shared<CRecognitionWorker>(pReceiver, std::move(events));
     pWorker->Ask(CRequest{0, QImage(), strDataFolder, locale, true});
     std::thread([pWorker] {
