@@ -1,6 +1,6 @@
 #include "FirstFrameReport.h"
 
-#include "OrvantaDlg.h"
+#include "MainWindow.h"
 
 #include <QTimer>
 
@@ -37,7 +37,7 @@ long long MillisecondsSinceProcessStart()
 
 } // namespace
 
-CFirstFrameReport::CFirstFrameReport(COrvantaDlg& mainWindow)
+CFirstFrameReport::CFirstFrameReport(CMainWindow& mainWindow)
     : m_mainWindow(mainWindow)
 {
     // Runs once the modal loop has started: the initialisation has made the video window

@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-class COrvantaDlg;
+class CMainWindow;
 
 // For start-up measurements: when the main window's preview paints its first frame, prints
 // «first frame painted after N ms» (since the process started) and closes the window.
@@ -11,12 +11,12 @@ class CFirstFrameReport : public QObject
 public:
     // Watches the video window the main window's initialisation made; create it before the
     // main window's modal run starts.
-    explicit CFirstFrameReport(COrvantaDlg& mainWindow);
+    explicit CFirstFrameReport(CMainWindow& mainWindow);
 
 private:
     void Watch();
     void OnFramePainted();
 
-    COrvantaDlg& m_mainWindow;
+    CMainWindow& m_mainWindow;
     bool m_bReported = false;
 };

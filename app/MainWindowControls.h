@@ -1,22 +1,24 @@
 #pragma once
 
-// Controls of the main window's template (102) and the commands the main window handles
-// besides them.
+#include "ControlIds.h"
 
-constexpr int IDC_PICTURE = 1004;      // picture area, host of the video window
-constexpr int IDC_VIDEOTAB = 1006;     // frame around the picture area
-constexpr int IDC_TAB2 = 1007;         // hidden, never shown
-constexpr int IDC_TAB3 = 1008;         // hidden, never shown
-constexpr int IDC_FILELIST = 1009;     // the media library list
-constexpr int IDC_MODE2D = 1026;       // mode buttons; their commands enter the modes
-constexpr int IDC_MODE3D = 1027;
-constexpr int IDC_MODEWEB = 1028;
-constexpr int IDC_BANNER = 1029;       // host of the banner browser
-constexpr int IDC_SHOWVIDEO = 1043;    // hidden; its command does nothing
-constexpr int IDC_STOPVIDEO = 1044;    // hidden; its command releases the preview
-constexpr int IDC_FOLDER = 1056;       // read-only capture folder box
-constexpr int IDC_BROWSE = 1057;       // folder browse button
-constexpr int IDC_MODETAB = 1058;      // small tab shown in 3D mode, holds the way back to 2D
+// The main window's controls (ControlIds.h), by their names in the window's code, and the
+// commands the main window handles besides them.
+
+constexpr int IDC_PICTURE = MainWindowControl::Picture;
+constexpr int IDC_VIDEOTAB = MainWindowControl::VideoTab;
+constexpr int IDC_TAB2 = MainWindowControl::Tab2;
+constexpr int IDC_TAB3 = MainWindowControl::Tab3;
+constexpr int IDC_FILELIST = MainWindowControl::FileList;
+constexpr int IDC_MODE2D = MainWindowControl::Mode2D;
+constexpr int IDC_MODE3D = MainWindowControl::Mode3D;
+constexpr int IDC_MODEWEB = MainWindowControl::ModeWeb;
+constexpr int IDC_BANNER = MainWindowControl::Banner;
+constexpr int IDC_SHOWVIDEO = MainWindowControl::ShowVideo;
+constexpr int IDC_STOPVIDEO = MainWindowControl::StopVideo;
+constexpr int IDC_FOLDER = MainWindowControl::Folder;
+constexpr int IDC_BROWSE = MainWindowControl::Browse;
+constexpr int IDC_MODETAB = MainWindowControl::ModeTab;
 
 // The About command (the system menu's command on other desktops).
 constexpr int IDM_ABOUTBOX = 0x0010;

@@ -1,12 +1,12 @@
 #include "PaintedFrameReport.h"
 
-#include "OrvantaDlg.h"
+#include "MainWindow.h"
 
 #include <QTimer>
 
 #include <cstdio>
 
-CPaintedFrameReport::CPaintedFrameReport(COrvantaDlg& mainWindow)
+CPaintedFrameReport::CPaintedFrameReport(CMainWindow& mainWindow)
     : m_mainWindow(mainWindow)
 {
     // The video window exists once the modal loop runs.

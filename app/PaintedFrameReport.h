@@ -4,7 +4,7 @@
 
 #include <gst/gst.h>
 
-class COrvantaDlg;
+class CMainWindow;
 
 // For CPU measurements of the live picture: prints «frames painted N» (the new frames the
 // main window's preview has painted so far) once a second on standard output, so that a
@@ -14,13 +14,13 @@ class CPaintedFrameReport : public QObject
 public:
     // Watches the video window the main window's initialisation made; create it before the
     // main window's modal run starts.
-    explicit CPaintedFrameReport(COrvantaDlg& mainWindow);
+    explicit CPaintedFrameReport(CMainWindow& mainWindow);
 
 private:
     void Watch();
     void Print() const;
 
-    COrvantaDlg& m_mainWindow;
+    CMainWindow& m_mainWindow;
     long long m_nPainted = 0;
     GstClockTime m_nLastPts = 0;
     bool m_bAnyPainted = false;

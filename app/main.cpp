@@ -1,7 +1,7 @@
 #include "AppUtility.h"
 #include "CommandLine.h"
 #include "InterfaceLanguage.h"
-#include "OrvantaApp.h"
+#include "TalwickApplication.h"
 #include "PageRecognition.h"
 #include "WebEngineAtStart.h"
 
@@ -76,7 +76,7 @@ int main(int argc, char** argv)
     // later without it warns and shows its pages all the same.
     if (WebEngineNeededAtStart())
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    COrvantaApp application(argc, argv);
+    CTalwickApplication application(argc, argv);
     application.InitInstance();
     return application.ExitInstance();
 }

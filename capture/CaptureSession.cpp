@@ -27,7 +27,7 @@ QString CStepResult::StepText() const
     switch (eStep)
     {
     case ECaptureStep::None: return {};
-    case ECaptureStep::CreateGraph: return QCoreApplication::translate("Talwick", "creating the picture's pipeline");
+    case ECaptureStep::CreatePipeline: return QCoreApplication::translate("Talwick", "creating the picture's pipeline");
     case ECaptureStep::SelectCamera: return QCoreApplication::translate("Talwick", "opening the camera");
     case ECaptureStep::BuildPreview: return QCoreApplication::translate("Talwick", "building the picture's chain");
     case ECaptureStep::BuildRecording: return QCoreApplication::translate("Talwick", "creating the recording");
@@ -42,7 +42,7 @@ QString CStepResult::StepText() const
 CCaptureSession::CCaptureSession(CCaptureEngine& engine) : m_engine(engine)
 {
     // A writer that fails while it records (a full disk) ends its recording at once.
-    m_engine.SetWriterFailedHandler([this] { StopRecording(); });
+    m_engine.GetRecorder().SetWriterFailedHandler([this] { StopRecording(); });
 }
 
 CStepResult CCaptureSession::RunPreview(QWidget* pHost, int nMode)
@@ -72,9 +72,9 @@ void CCaptureSession::SetLive()
 
 CStepResult CCaptureSession::StartCamera(int nIndex, QWidget* pHost, int nMode, QObject* pEventWindow)
 {
-    m_engine.CreateGraph();
-    if (!m_engine.GetGraph())
-        return Failure(ECaptureStep::CreateGraph, CaptureNoObject);
+    m_engine.CreatePipeline();
+    if (!m_engine.GetPipeline())
+        return Failure(ECaptureStep::CreatePipeline, CaptureNoObject);
     int nResult = m_engine.SelectVideoDevice(nIndex);
     CStepResult result = nResult < 0 ? Failure(ECaptureStep::SelectCamera, nResult) : CStepResult{};
     if (!result.Failed())
@@ -83,7 +83,7 @@ CStepResult CCaptureSession::StartCamera(int nIndex, QWidget* pHost, int nMode, 
         result = RunPreview(pHost, nMode);
     }
     if (result.eStep == ECaptureStep::Run)
-        m_engine.ReleaseGraph();
+        m_engine.ReleasePipeline();
     return result;
 }
 
@@ -96,22 +96,12 @@ CStepResult CCaptureSession::SwitchCamera(int nIndex, QWidget* pHost, int nMode)
     return RunPreview(pHost, nMode);
 }
 
-void CCaptureSession::ChangeFormat(QWidget* pOwner)
+void CCaptureSession::ApplyFormat(const CCaptureFormat& format, const QString& strCamera)
 {
-    const int nResult = m_engine.ReconfigureFormat(pOwner, [pSession = QPointer(this)](const CStepResult& result) {
-        if (pSession)
-            pSession->OnFormatRestarted(result);
-    });
-    if (nResult >= 0)
-        return;
-    QString strReason;
-    if (!m_engine.GetGraph())
-        strReason = tr("no picture is running");
-    else if (!m_engine.HasVideoDevice())
-        strReason = tr("no camera is in use");
-    else if (nResult == CaptureNoControls)
-        strReason = tr("the camera offers no formats");
-    ReportCaptureFailure(tr("Format not changed"), Failure(ECaptureStep::ChangeFormat, nResult, strReason));
+    bool bChanged = false;
+    const CStepResult result = m_engine.ApplyFormat(format, strCamera, bChanged);
+    if (bChanged || result.Failed())
+        OnFormatRestarted(result);
 }
 
 void CCaptureSession::OnFormatRestarted(const CStepResult& result)
@@ -162,7 +152,7 @@ CStepResult CCaptureSession::StartRecording(const QString& strBasePath, QWidget*
     const int nResult = m_engine.BuildRecording();
     if (nResult < 0)
     {
-        const QString strReason = m_engine.GetRecordingFailure();
+        const QString strReason = m_engine.GetRecorder().GetFailure();
         // The preview comes back as it was; the writer's empty file goes with its chain.
         m_engine.RemoveCaptureChains();
         RunPreview(pHost, nMode);
@@ -185,7 +175,7 @@ void CCaptureSession::StopRecording()
     if (!m_bRecording || m_bFinishing)
         return;
     m_bFinishing = true;
-    if (m_engine.EndRecording([this](bool bOk, bool bTornDown) { OnRecordingEnded(bOk, bTornDown); }) < 0)
+    if (m_engine.GetRecorder().End([this](bool bOk, bool bTornDown) { OnRecordingEnded(bOk, bTornDown); }) < 0)
         OnRecordingEnded(false, false);
 }
 
@@ -193,7 +183,7 @@ void CCaptureSession::OnRecordingEnded(bool bOk, bool bTornDown)
 {
     m_bRecording = false;
     m_bFinishing = false;
-    const QString strError = bOk ? QString() : m_engine.GetRecordingFailure();
+    const QString strError = bOk ? QString() : m_engine.GetRecorder().GetFailure();
     // A stop or tear-down that finished the file rebuilds the pipeline itself.
     if (!bTornDown)
     {

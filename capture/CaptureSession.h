@@ -5,13 +5,14 @@
 #include <QString>
 
 class CCaptureEngine;
+struct CCaptureFormat;
 class QWidget;
 
 // The steps of the camera's sequences, to name the one that failed.
 enum class ECaptureStep
 {
     None,              // nothing failed
-    CreateGraph,
+    CreatePipeline,
     SelectCamera,
     BuildPreview,
     BuildRecording,
@@ -53,10 +54,10 @@ public:
     // (nMode -1 keeps the placement), running.
     CStepResult SwitchCamera(int nIndex, QWidget* pHost, int nMode);
 
-    // Offers the camera's formats in a dialog over pOwner and returns at once; the picture
-    // runs on meanwhile. A new format accepted there restarts the picture at it and then
-    // FormatChanged follows. Every failure, at once or after the dialog, is told the user.
-    void ChangeFormat(QWidget* pOwner);
+    // The format the user chose for camera strCamera (a display name): when that camera is
+    // still in use and the format is another, the picture restarts at it and then
+    // FormatChanged follows. Every failure is told the user.
+    void ApplyFormat(const CCaptureFormat& format, const QString& strCamera);
 
     // The picture frozen (the video keeps its last frame) or live.
     bool IsFrozen() const { return m_bFrozen; }

@@ -1,6 +1,6 @@
 #include "FrameGrabber.h"
 
-#include "DibImage.h"
+#include "RasterImage.h"
 #include "GLibOwners.h"
 
 #include <gst/app/gstappsink.h>
@@ -119,7 +119,7 @@ long CFrameGrabber::CopyBlock(GstSample* pSample, unsigned char* pBlock, long nS
     return nWritten;
 }
 
-bool CFrameGrabber::CopyPicture(GstSample* pSample, CDibImage& image, int nDpi)
+bool CFrameGrabber::CopyPicture(GstSample* pSample, CRasterImage& image, int nDpi)
 {
     GstVideoInfo info;
     if (!pSample || !VideoInfoOf(gst_sample_get_caps(pSample), info))

@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-class CDibImage;
+class CRasterImage;
 
 // The "Sample Grabber" of the preview: an appsink that accepts BGR frames and keeps the
 // newest one, readable at any time (also while the pipeline is paused), and that asks for a
@@ -40,7 +40,7 @@ public:
 
     // Makes pImage the picture of pSample (a BGR frame, as this grabber keeps them) at nDpi,
     // top row first. False, pImage untouched, without a sample or when it is not BGR.
-    static bool CopyPicture(GstSample* pSample, CDibImage& image, int nDpi);
+    static bool CopyPicture(GstSample* pSample, CRasterImage& image, int nDpi);
 
     // Width, height and DIB header of the frames the grabber is connected for. False before
     // the chain has agreed on a format.

@@ -1,7 +1,7 @@
 #include "SnapshotWriter.h"
 
 #include "BackgroundPriority.h"
-#include "DibImage.h"
+#include "RasterImage.h"
 #include "FrameGrabber.h"
 #include "ThumbnailCache.h"
 
@@ -33,7 +33,7 @@ QThreadPool& WriterThread()
 // The desktop's thumbnail of the snapshot, from the picture still in memory: neither the
 // library nor a file manager need decode the file again. Only logged when it fails: the
 // snapshot itself is there.
-void CacheThumbnail(const CDibImage& image, const std::string& savedPath)
+void CacheThumbnail(const CRasterImage& image, const std::string& savedPath)
 {
     struct stat info;
     if (image.GetBitCount() != 24 || ::stat(savedPath.c_str(), &info) != 0)
@@ -98,7 +98,7 @@ int CSnapshotWriter::Save(GstSample* pFrame, const std::string& path, CSaveError
         error = {ENODATA, "no picture has come from the camera yet"};
         return 0;
     }
-    CDibImage image;
+    CRasterImage image;
     if (!CFrameGrabber::CopyPicture(pFrame, image, kDpi))
     {
         error = {ENOMEM, "the picture could not be copied"};

@@ -53,27 +53,28 @@ int CThresholdControl::Call(const char* signal, Arguments... arguments)
     return nResult;
 }
 
-int CThresholdControl::SetReserved(int nValue)
+void CThresholdControl::SetReserved(int nValue)
 {
-    return Call(ThresholdSignalSetReserved, nValue);
+    Call(ThresholdSignalSetReserved, nValue);
 }
 
-int CThresholdControl::SetMode(int nMode)
+bool CThresholdControl::SetMode(int nMode)
 {
-    return Call(ThresholdSignalSetMode, nMode);
+    // The plug-in answers a refused mode with a code of its own, not with a failure.
+    return Call(ThresholdSignalSetMode, nMode) == ThresholdResultOk;
 }
 
-int CThresholdControl::SetInsetOffset(int nX, int nY)
+void CThresholdControl::SetInsetOffset(int nX, int nY)
 {
-    return Call(ThresholdSignalSetInsetOffset, nX, nY);
+    Call(ThresholdSignalSetInsetOffset, nX, nY);
 }
 
-int CThresholdControl::SetInsetEnabled(int nEnable)
+void CThresholdControl::SetInsetEnabled(int nEnable)
 {
-    return Call(ThresholdSignalSetInsetEnabled, nEnable);
+    Call(ThresholdSignalSetInsetEnabled, nEnable);
 }
 
-int CThresholdControl::SetInvert(int nInvert)
+void CThresholdControl::SetInvert(int nInvert)
 {
-    return Call(ThresholdSignalSetInvert, nInvert);
+    Call(ThresholdSignalSetInvert, nInvert);
 }

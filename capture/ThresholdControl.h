@@ -7,23 +7,22 @@
 
 #include <memory>
 
-// The threshold filter's control interface: five setters, each returning the filter's result
-// code: ThresholdResultOk, or ThresholdResultModeRefused from SetMode outside 0..2, which
-// leaves the mode as it was. A change takes effect with the next frame.
+// The threshold filter's control interface: five setters. SetMode refuses a mode outside
+// 0..2 with false and keeps the mode as it was. A change takes effect with the next frame.
 class IThresholdControl
 {
 public:
     virtual ~IThresholdControl() = default;
 
-    virtual int SetReserved(int nValue) = 0;
-    virtual int SetMode(int nMode) = 0;
-    virtual int SetInsetOffset(int nX, int nY) = 0;
-    virtual int SetInsetEnabled(int nEnable) = 0;
-    virtual int SetInvert(int nInvert) = 0;
+    virtual void SetReserved(int nValue) = 0;
+    [[nodiscard]] virtual bool SetMode(int nMode) = 0;
+    virtual void SetInsetOffset(int nX, int nY) = 0;
+    virtual void SetInsetEnabled(int nEnable) = 0;
+    virtual void SetInvert(int nInvert) = 0;
 };
 
-// IThresholdControl over the threshold element's action signals. Holds its own reference to
-// the element.
+// IThresholdControl over the threshold element's action signals, whose result codes it turns
+// into plain results. Holds its own reference to the element.
 class CThresholdControl final : public IThresholdControl
 {
 public:
@@ -31,11 +30,11 @@ public:
     // that does not offer them.
     static std::unique_ptr<IThresholdControl> FromElement(GstElement* pElement);
 
-    int SetReserved(int nValue) override;
-    int SetMode(int nMode) override;
-    int SetInsetOffset(int nX, int nY) override;
-    int SetInsetEnabled(int nEnable) override;
-    int SetInvert(int nInvert) override;
+    void SetReserved(int nValue) override;
+    [[nodiscard]] bool SetMode(int nMode) override;
+    void SetInsetOffset(int nX, int nY) override;
+    void SetInsetEnabled(int nEnable) override;
+    void SetInvert(int nInvert) override;
 
 private:
     explicit CThresholdControl(GstElement* pElement);

@@ -20,19 +20,18 @@ CZoomInOutControl::CZoomInOutControl(GstElement* pElement)
 {
 }
 
-int CZoomInOutControl::SetZoomFactor(double dFactor)
+bool CZoomInOutControl::SetZoomFactor(double dFactor)
 {
     // The negated test also refuses NaN.
     if (!(dFactor >= kMinZoomFactor && dFactor <= kMaxZoomFactor))
-        return kZoomInvalidArgument;
+        return false;
     g_object_set(m_pElement.get(), kZoomFactorProperty, dFactor, nullptr);
-    return kZoomOk;
+    return true;
 }
 
-int CZoomInOutControl::GetZoomFactor(double* pFactor)
+double CZoomInOutControl::GetZoomFactor() const
 {
-    if (pFactor == nullptr)
-        return kZoomInvalidPointer;
-    g_object_get(m_pElement.get(), kZoomFactorProperty, pFactor, nullptr);
-    return kZoomOk;
+    double dFactor = 1.0;
+    g_object_get(m_pElement.get(), kZoomFactorProperty, &dFactor, nullptr);
+    return dFactor;
 }

@@ -13,8 +13,8 @@ public:
     // The control of pElement, or null when the element offers no zoom factor.
     static std::unique_ptr<IZoomInOut> FromElement(GstElement* pElement);
 
-    int SetZoomFactor(double dFactor) override;
-    int GetZoomFactor(double* pFactor) override;
+    [[nodiscard]] bool SetZoomFactor(double dFactor) override;
+    double GetZoomFactor() const override;
 
 private:
     explicit CZoomInOutControl(GstElement* pElement);

@@ -1,6 +1,6 @@
 #include "CodecFileHandler.h"
 
-#include "DibImage.h"
+#include "RasterImage.h"
 #include "ImageEncoders.h"
 #include "StagedFile.h"
 
@@ -97,7 +97,7 @@ int Encode(const ImageCodecInfo& encoder, const CodecBitmap& bitmap, const Encod
 
 } // namespace
 
-int CCodecFileHandler::Save(const CDibImage& image, const std::string& path, SaveFlags flags, std::string& savedPath)
+int CCodecFileHandler::Save(const CRasterImage& image, const std::string& path, SaveFlags flags, std::string& savedPath)
 {
     savedPath.clear();
     const std::optional<PixelFormat> format = PixelFormatFor(image.GetBitCount());

@@ -11,7 +11,7 @@
 class CCodecFileHandler : public CImageFileHandler
 {
 public:
-    int Save(const CDibImage& image, const std::string& path, SaveFlags flags, std::string& savedPath) override;
+    int Save(const CRasterImage& image, const std::string& path, SaveFlags flags, std::string& savedPath) override;
     CSaveError GetLastError() const override { return m_lastError; }
 
 private:

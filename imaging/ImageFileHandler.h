@@ -4,7 +4,7 @@
 
 #include <string>
 
-class CDibImage;
+class CRasterImage;
 
 // Why the last save failed: an errno value (nCode 0 after a save that worked) and its text.
 struct CSaveError
@@ -13,7 +13,7 @@ struct CSaveError
     std::string strText;
 };
 
-// Writes a CDibImage to an image file. Every CDibImage owns one and forwards its Save to it.
+// Writes a CRasterImage to an image file. Every CRasterImage owns one and forwards its Save to it.
 class CImageFileHandler
 {
 public:
@@ -23,7 +23,7 @@ public:
     // of that name is never replaced. 1 when the file was written, and savedPath receives its
     // name (path, or a numbered name when a file of that name exists); 0 when not, with
     // savedPath empty, and GetLastError then says why.
-    virtual int Save(const CDibImage& image, const std::string& path, SaveFlags flags, std::string& savedPath) = 0;
+    virtual int Save(const CRasterImage& image, const std::string& path, SaveFlags flags, std::string& savedPath) = 0;
     // The failure of the last Save; nCode 0 when it worked.
     virtual CSaveError GetLastError() const = 0;
 };

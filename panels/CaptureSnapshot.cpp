@@ -26,9 +26,9 @@ void CaptureSnapshot(CCaptureEngine& engine, CCaptureName& captureName)
     PrepareShutterSound();
     // The page's text is read from the frame of the same moment as the snapshot.
     CMainWindowLink* pMain = GetMainWindow();
-    const QImage page = pMain && pMain->m_pReadAloud && pMain->m_pReadAloud->IsSavingText() ? engine.CopyPageForReading()
+    const QImage page = pMain && pMain->m_pReadAloud && pMain->m_pReadAloud->IsSavingText() ? engine.GetFrames().CopyPageForReading()
                                                                                           : QImage();
-    engine.SaveSnapshotLater(QString::fromStdString(strPath), [strFolder, page](bool bSaved, const std::string& savedPath,
+    engine.GetFrames().SaveSnapshotLater(QString::fromStdString(strPath), [strFolder, page](bool bSaved, const std::string& savedPath,
                                                                                 const CSaveError& error) {
         if (!bSaved) {
             ReportFailure(lcCapture(), QCoreApplication::translate("Talwick", "Snapshot not saved in %1: %2")

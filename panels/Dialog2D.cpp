@@ -7,7 +7,8 @@
 #include "CaptureSession.h"
 #include "CaptureSnapshot.h"
 #include "CaptureStatusText.h"
-#include "ContrastCycle.h"
+#include "PictureCommands.h"
+#include "PictureModel.h"
 #include "PictureStateNotice.h"
 #include "ReadAloud.h"
 #include "ControlLayout.h"
@@ -74,7 +75,9 @@ void CDialog2D::SetEngine(CCaptureEngine* pEngine)
         return;
     connect(&pEngine->GetSession(), &CCaptureSession::FrozenChanged, this, &CDialog2D::ShowFreeze);
     connect(&pEngine->GetSession(), &CCaptureSession::FormatChanged, this, &CDialog2D::UpdateStatusText);
+    connect(&pEngine->GetPicture(), &CPictureModel::ZoomChanged, this, &CDialog2D::ShowZoom);
     ShowFreeze(pEngine->GetSession().IsFrozen());
+    ShowZoom(pEngine->GetPicture().GetZoom());
 }
 
 bool CDialog2D::OnInitDialog()
@@ -112,11 +115,11 @@ bool CDialog2D::UpdateStatusText()
 void CDialog2D::OnCommand(int nId)
 {
     switch (nId) {
-    case IDC_ZOOMIN: OnZoomIn(); break;
-    case IDC_ZOOMOUT: OnZoomOut(); break;
-    case IDC_ZOOMFULL: OnZoomReset(); break;
-    case IDC_CONTRAST: OnContrast(); break;
-    case IDC_INVERT: OnInvert(); break;
+    case IDC_ZOOMIN: RunCommand(EPictureCommand::ZoomIn); break;
+    case IDC_ZOOMOUT: RunCommand(EPictureCommand::ZoomOut); break;
+    case IDC_ZOOMFULL: RunCommand(EPictureCommand::ZoomReset); break;
+    case IDC_CONTRAST: RunCommand(EPictureCommand::Contrast); break;
+    case IDC_INVERT: RunCommand(EPictureCommand::Invert); break;
     case IDC_FREEZE: OnFreeze(); break;
     case IDC_CAPTURE: OnSnapshot(); break;
     case IDC_PROPERTIES: OnProperties(); break;
@@ -131,66 +134,17 @@ void CDialog2D::OnCommand(int nId)
     }
 }
 
-void CDialog2D::ShowZoom()
+void CDialog2D::ShowZoom(double dZoom)
 {
-    SetDlgItemText(IDC_ZOOMLABEL, QString::asprintf("x%f", m_pEngine->GetZoom()));
+    // Black and white's floor is its unmagnified picture.
+    const bool bUnmagnified = dZoom < CPictureModel::kZoomNone + CPictureModel::kZoomStep / 2;
+    SetDlgItemText(IDC_ZOOMLABEL, bUnmagnified ? QStringLiteral("x1.00") : QString::asprintf("x%f", dZoom));
 }
 
-void CDialog2D::OnZoomIn()
+void CDialog2D::RunCommand(EPictureCommand command)
 {
-    if (!m_pEngine)
-        return;
-    // 1.1 is the black-and-white start; the steps of 0.25 count from 1.0.
-    if (IsZoomFactor(m_pEngine->GetZoom(), 1.1))
-        m_pEngine->ResetZoom();
-    m_pEngine->ZoomIn();
-    ShowZoom();
-    TellZoom(m_pEngine->GetZoom());
-}
-
-void CDialog2D::OnZoomOut()
-{
-    if (!m_pEngine)
-        return;
-    const double dFactor = m_pEngine->GetZoom();
-    if (IsZoomFactor(dFactor, 1.1))
-        return;
-    // Black-and-white never goes below 1.1, which the label shows as 1.00.
-    if ((m_nContrastStep == 1 || m_nContrastStep == 2) && IsZoomFactor(dFactor, 1.25)) {
-        m_pEngine->SetContrastZoom();
-        SetDlgItemText(IDC_ZOOMLABEL, QStringLiteral("x1.00"));
-        TellZoom(m_pEngine->GetZoom());
-        return;
-    }
-    m_pEngine->ZoomOut();
-    ShowZoom();
-    TellZoom(m_pEngine->GetZoom());
-}
-
-void CDialog2D::OnZoomReset()
-{
-    if (!m_pEngine)
-        return;
-    m_pEngine->ResetZoom();
-    SetDlgItemText(IDC_ZOOMLABEL, QStringLiteral("x1.00"));
-    TellZoom(m_pEngine->GetZoom());
-}
-
-void CDialog2D::OnContrast()
-{
-    if (!m_pEngine)
-        return;
-    m_nContrastStep = StepContrastCycle(*m_pEngine, m_nContrastStep);
-    TellContrast(m_nContrastStep);
-}
-
-void CDialog2D::OnInvert()
-{
-    m_bInvert = m_bInvert == 1 ? 0 : 1;
-    if (!m_pEngine)
-        return;
-    m_pEngine->SetThresholdInvert(m_bInvert);
-    TellInvert(m_bInvert == 1, m_nContrastStep);
+    if (m_pEngine)
+        RunPictureCommand(m_pEngine->GetPicture(), command);
 }
 
 void CDialog2D::OnFreeze()
@@ -230,7 +184,7 @@ void CDialog2D::OnFormat()
     if (!m_pEngine)
         return;
     // The status follows once the picture runs at the chosen format (FormatChanged).
-    m_pEngine->GetSession().ChangeFormat(parentWidget());
+    ChooseCameraFormat(*m_pEngine, parentWidget());
 }
 
 void CDialog2D::OnCameraMenu()

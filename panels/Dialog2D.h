@@ -1,9 +1,11 @@
 #pragma once
 
 #include "CaptureName.h"
+#include "ControlIds.h"
 #include "DialogBase.h"
 
 class CCaptureEngine;
+enum class EPictureCommand;
 
 // The 2D control panel: the strip of large buttons under the picture while a plain camera
 // (or a stereo camera with its stereo processing off) is in use. A child dialog of the main
@@ -13,21 +15,21 @@ class CDialog2D : public CDialogBase
 {
 public:
     // Controls of template 131.
-    static constexpr int IDC_TAB = 1054;
-    static constexpr int IDC_FULLSCREEN = 1000;
-    static constexpr int IDC_DEVICE = 1031;
-    static constexpr int IDC_CONTRAST = 1071;
-    static constexpr int IDC_ZOOMIN = 1034;
-    static constexpr int IDC_ZOOMOUT = 1035;
-    static constexpr int IDC_CAPTURE = 1032;
-    static constexpr int IDC_FREEZE = 1037;
-    static constexpr int IDC_ZOOMFULL = 1036;
-    static constexpr int IDC_PROPERTIES = 1030;
-    static constexpr int IDC_FORMAT = 1033;
-    static constexpr int IDC_INVERT = 1072;
-    static constexpr int IDC_READ = 1073;
-    static constexpr int IDC_STATUS = 1060;
-    static constexpr int IDC_ZOOMLABEL = 1061;
+    static constexpr int IDC_TAB = Panel2DControl::Tab;
+    static constexpr int IDC_FULLSCREEN = Panel2DControl::FullScreen;
+    static constexpr int IDC_DEVICE = Panel2DControl::Device;
+    static constexpr int IDC_CONTRAST = Panel2DControl::Contrast;
+    static constexpr int IDC_ZOOMIN = Panel2DControl::ZoomIn;
+    static constexpr int IDC_ZOOMOUT = Panel2DControl::ZoomOut;
+    static constexpr int IDC_CAPTURE = Panel2DControl::Capture;
+    static constexpr int IDC_FREEZE = Panel2DControl::Freeze;
+    static constexpr int IDC_ZOOMFULL = Panel2DControl::ZoomFull;
+    static constexpr int IDC_PROPERTIES = Panel2DControl::Properties;
+    static constexpr int IDC_FORMAT = Panel2DControl::Format;
+    static constexpr int IDC_INVERT = Panel2DControl::Invert;
+    static constexpr int IDC_READ = Panel2DControl::Read;
+    static constexpr int IDC_STATUS = Panel2DControl::Status;
+    static constexpr int IDC_ZOOMLABEL = Panel2DControl::ZoomLabel;
 
     CDialog2D();
 
@@ -46,22 +48,17 @@ protected:
     void OnCommand(int nId) override;
 
 private:
-    void OnZoomIn();
-    void OnZoomOut();
-    void OnZoomReset();
-    void OnContrast();
-    void OnInvert();
+    void RunCommand(EPictureCommand command);
     void OnFreeze();
     void OnSnapshot();
     void OnProperties();
     void OnFormat();
     void OnCameraMenu();
-    void ShowZoom();
+    // The zoom label, from the picture model.
+    void ShowZoom(double dZoom);
     void ShowFreeze(bool bFrozen);
 
     CCaptureEngine* m_pEngine = nullptr;
     int m_bLayoutReady = 0;
-    int m_nContrastStep = 0;   // 0 colour, 1 black-and-white, 2 inverted black-and-white
-    int m_bInvert = 0;         // state of the invert toggle
     CCaptureName m_captureName; // names of this panel's snapshots, with their own counter
 };

@@ -12,6 +12,7 @@
 #include "ControlSkins.h"
 #include "MainWindowLink.h"
 #include "Menu.h"
+#include "PictureCommands.h"
 #include "PictureStateNotice.h"
 #include "RecordClock.h"
 #include "RecordingReport.h"
@@ -253,23 +254,20 @@ bool CDialog3D::UpdateRecordClock()
 
 // ---- Commands --------------------------------------------------------------------------
 
+void CDialog3D::RunCommand(EPictureCommand command)
+{
+    if (m_pEngine)
+        RunPictureCommand(m_pEngine->GetPicture(), command);
+}
+
 void CDialog3D::OnCommand(int nId)
 {
     if (OnStereoOutput(nId) || OnOffset(nId))
         return;
     switch (nId) {
-    case IDC_ZOOMIN:
-        if (m_pEngine)
-            ZoomAndTell(*m_pEngine, &CCaptureEngine::ZoomIn);
-        break;
-    case IDC_ZOOMOUT:
-        if (m_pEngine)
-            ZoomAndTell(*m_pEngine, &CCaptureEngine::ZoomOut);
-        break;
-    case IDC_ZOOMFULL:
-        if (m_pEngine)
-            ZoomAndTell(*m_pEngine, &CCaptureEngine::ResetZoom);
-        break;
+    case IDC_ZOOMIN: RunCommand(EPictureCommand::ZoomIn); break;
+    case IDC_ZOOMOUT: RunCommand(EPictureCommand::ZoomOut); break;
+    case IDC_ZOOMFULL: RunCommand(EPictureCommand::ZoomReset); break;
     case IDC_CAPTURE: OnSnapshot(); break;
     case IDC_PROPERTIES: OnProperties(); break;
     case IDC_FORMAT: OnFormat(); break;
@@ -303,7 +301,7 @@ void CDialog3D::OnFormat()
     if (!m_pEngine)
         return;
     // The status follows once the picture runs at the chosen format (FormatChanged).
-    m_pEngine->GetSession().ChangeFormat(parentWidget());
+    ChooseCameraFormat(*m_pEngine, parentWidget());
 }
 
 void CDialog3D::OnCameraMenu()

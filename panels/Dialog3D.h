@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CaptureName.h"
+#include "ControlIds.h"
 #include "DialogBase.h"
 
 #include "IStereoCameraControl.h"
@@ -10,6 +11,7 @@
 #include <ctime>
 #include <memory>
 
+enum class EPictureCommand;
 class CCaptureEngine;
 
 // The 3D control panel: takes the 2D panel's place under the picture while a stereo camera
@@ -20,25 +22,25 @@ class CDialog3D : public CDialogBase
 {
 public:
     // Controls of template 132.
-    static constexpr int IDC_TAB = 1062;
-    static constexpr int IDC_PROPERTIES = 1045;
-    static constexpr int IDC_FULLSCREEN = 1032;
-    static constexpr int IDC_FORMAT = 1030;
-    static constexpr int IDC_DEVICE = 1031;
-    static constexpr int IDC_RECORD = 1048;
-    static constexpr int IDC_CAPTURE = 1038;
-    static constexpr int IDC_ZOOMIN = 1041;
-    static constexpr int IDC_ZOOMOUT = 1040;
-    static constexpr int IDC_ZOOMFULL = 1042;
-    static constexpr int IDC_3DMODE = 1047;
-    static constexpr int IDC_EYESWAP = 1049;
-    static constexpr int IDC_UP = 1033;
-    static constexpr int IDC_DOWN = 1036;
-    static constexpr int IDC_LEFT = 1035;
-    static constexpr int IDC_RIGHT = 1034;
-    static constexpr int IDC_CENTRE = 1050;
-    static constexpr int IDC_STATUS = 1051;
-    static constexpr int IDC_RECORDCLOCK = 1052;
+    static constexpr int IDC_TAB = Panel3DControl::Tab;
+    static constexpr int IDC_PROPERTIES = Panel3DControl::Properties;
+    static constexpr int IDC_FULLSCREEN = Panel3DControl::FullScreen;
+    static constexpr int IDC_FORMAT = Panel3DControl::Format;
+    static constexpr int IDC_DEVICE = Panel3DControl::Device;
+    static constexpr int IDC_RECORD = Panel3DControl::Record;
+    static constexpr int IDC_CAPTURE = Panel3DControl::Capture;
+    static constexpr int IDC_ZOOMIN = Panel3DControl::ZoomIn;
+    static constexpr int IDC_ZOOMOUT = Panel3DControl::ZoomOut;
+    static constexpr int IDC_ZOOMFULL = Panel3DControl::ZoomFull;
+    static constexpr int IDC_3DMODE = Panel3DControl::StereoMode;
+    static constexpr int IDC_EYESWAP = Panel3DControl::EyeSwap;
+    static constexpr int IDC_UP = Panel3DControl::Up;
+    static constexpr int IDC_DOWN = Panel3DControl::Down;
+    static constexpr int IDC_LEFT = Panel3DControl::Left;
+    static constexpr int IDC_RIGHT = Panel3DControl::Right;
+    static constexpr int IDC_CENTRE = Panel3DControl::Centre;
+    static constexpr int IDC_STATUS = Panel3DControl::Status;
+    static constexpr int IDC_RECORDCLOCK = Panel3DControl::RecordClock;
 
     // The record clock's timer.
     static constexpr int kClockTimer = 1;
@@ -93,6 +95,7 @@ private:
     void OnProperties();
     void OnFormat();
     void OnCameraMenu();
+    void RunCommand(EPictureCommand command);
     void OnRecord();
     void StartRecording();
     void StopRecording();

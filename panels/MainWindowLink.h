@@ -5,8 +5,8 @@
 #include <string>
 
 class CDialogBase;
-class CDialogFullContral;
-class CDialogFullWindow;
+class CFullScreenBar;
+class CFullScreenWindow;
 class CReadAloud;
 class QObject;
 class QWidget;
@@ -22,8 +22,8 @@ public:
     QWidget* m_picture = nullptr;  // the picture area (control 1004), host of the video window
     // The full-screen window and its bar while full screen is on; each deletes itself when
     // its window is destroyed, which clears these.
-    QPointer<CDialogFullWindow> m_pFullWindow;
-    QPointer<CDialogFullContral> m_pFullBar;
+    QPointer<CFullScreenWindow> m_pFullWindow;
+    QPointer<CFullScreenBar> m_pFullBar;
     // Reads the page aloud, in every mode; the main window owns it.
     CReadAloud* m_pReadAloud = nullptr;
 

@@ -37,7 +37,7 @@ bool PanByKey(CCaptureEngine& engine, const QKeyEvent& key, bool bArrowsAlone)
     case Qt::Key_Up: dY = -kStep; break;
     case Qt::Key_Down: dY = kStep; break;
     case Qt::Key_Home:
-        engine.CentreView();
+        engine.GetPicture().CentreView();
         if (engine.GetView().dFactor <= 1.0)
             TellUnmoved(engine);
         else
@@ -46,7 +46,7 @@ bool PanByKey(CCaptureEngine& engine, const QKeyEvent& key, bool bArrowsAlone)
     default:
         return false;
     }
-    if (!engine.PanBy(dX, dY))
+    if (!engine.GetPicture().PanBy(dX, dY))
         TellUnmoved(engine);
     return true;
 }

@@ -16,7 +16,7 @@ namespace {
 // The reading guide's keys; true when key was one of them.
 bool HandleGuideKey(CCaptureEngine& engine, int nKey, bool bCtrl)
 {
-    CReadingGuide guide = engine.GetReadingGuide();
+    CReadingGuide guide = engine.GetPicture().GetReadingGuide();
     QString strTold;
     if (!bCtrl && nKey == Qt::Key_L) {
         SwitchReadingLineAndTell(engine);
@@ -38,7 +38,7 @@ bool HandleGuideKey(CCaptureEngine& engine, int nKey, bool bCtrl)
     } else {
         return false;
     }
-    engine.SetReadingGuide(guide);
+    engine.GetPicture().SetReadingGuide(guide);
     if (!strTold.isEmpty())
         ReportState(lcCapture(), strTold);
     return true;

@@ -9,32 +9,17 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QLocale>
-
-QString ZoomStateText(double dFactor)
-{
-    // At most two decimals, none that are zero: "Zoom 1.25×", "Zoom 2×".
-    return QCoreApplication::translate("Talwick", "Zoom %1\u00D7").arg(QLocale::c().toString(dFactor, 'g', 3));
-}
-
-QString ContrastStateText(int nStep)
-{
-    switch (nStep) {
-    case 1: return QCoreApplication::translate("Talwick", "Black and white");
-    case 2: return QCoreApplication::translate("Talwick", "Inverted");
-    default: return QCoreApplication::translate("Talwick", "Colour");
-    }
-}
 
 void NextColourPairAndTell(CCaptureEngine& engine)
 {
-    ChooseColourPairAndTell(engine, (engine.GetColourPair() + 1) % ColourPairs().size());
+    engine.GetPicture().NextColourPair();
+    ReportState(lcCapture(), engine.GetPicture().ColourPairText());
 }
 
 void ChooseColourPairAndTell(CCaptureEngine& engine, std::size_t nPair)
 {
-    engine.SetColourPair(nPair);
-    ReportState(lcCapture(), ColourPairName(engine.GetColourPair()));
+    engine.GetPicture().SetColourPair(nPair);
+    ReportState(lcCapture(), engine.GetPicture().ColourPairText());
 }
 
 namespace {
@@ -42,9 +27,9 @@ namespace {
 // Switches one part of the reading guide and tells whether it is on.
 void SwitchGuideAndTell(CCaptureEngine& engine, bool CReadingGuide::*pPart, const char* pszOn, const char* pszOff)
 {
-    CReadingGuide guide = engine.GetReadingGuide();
+    CReadingGuide guide = engine.GetPicture().GetReadingGuide();
     guide.*pPart = !(guide.*pPart);
-    engine.SetReadingGuide(guide);
+    engine.GetPicture().SetReadingGuide(guide);
     ReportState(lcCapture(), QCoreApplication::translate("Talwick", guide.*pPart ? pszOn : pszOff));
 }
 
@@ -76,55 +61,21 @@ void ThawToShowTurn(CCaptureEngine& engine)
 
 void TurnAndTell(CCaptureEngine& engine)
 {
-    const CCameraTurn turn = QuarterTurnedOn(engine.GetTurn());
-    if (!engine.SetTurn(turn)) {
+    CPictureModel& picture = engine.GetPicture();
+    if (!picture.SetTurn(QuarterTurnedOn(picture.GetTurn()))) {
         ReportFailure(lcCapture(), QCoreApplication::translate("Talwick", "Not turned: the picture cannot change its shape while it is recorded"));
         return;
     }
     ThawToShowTurn(engine);
-    static const char* const kTold[] = {
-        QT_TRANSLATE_NOOP("Talwick", "Upright"),
-        QT_TRANSLATE_NOOP("Talwick", "Turned a quarter clockwise"),
-        QT_TRANSLATE_NOOP("Talwick", "Turned upside down"),
-        QT_TRANSLATE_NOOP("Talwick", "Turned a quarter anticlockwise"),
-    };
-    ReportState(lcCapture(), QCoreApplication::translate("Talwick", kTold[turn.nQuarterTurns]));
+    ReportState(lcCapture(), picture.TurnText());
 }
 
 void MirrorAndTell(CCaptureEngine& engine)
 {
-    const CCameraTurn turn = MirrorSwitched(engine.GetTurn());
-    engine.SetTurn(turn);
+    CPictureModel& picture = engine.GetPicture();
+    picture.SetTurn(MirrorSwitched(picture.GetTurn()));
     ThawToShowTurn(engine);
-    ReportState(lcCapture(), turn.bMirror ? QCoreApplication::translate("Talwick", "Mirror on")
-                                          : QCoreApplication::translate("Talwick", "Mirror off"));
-}
-
-void TellZoom(double dFactor)
-{
-    ReportState(lcCapture(), ZoomStateText(dFactor));
-}
-
-void ZoomAndTell(CCaptureEngine& engine, int (CCaptureEngine::*pCommand)())
-{
-    const double dBefore = engine.GetZoom();
-    (engine.*pCommand)();
-    if (engine.GetZoom() != dBefore)
-        TellZoom(engine.GetZoom());
-}
-
-void TellContrast(int nStep)
-{
-    ReportState(lcCapture(), ContrastStateText(nStep));
-}
-
-void TellInvert(bool bInvert, int nStep)
-{
-    if (nStep == 1 || nStep == 2)
-        ReportState(lcCapture(), bInvert ? QCoreApplication::translate("Talwick", "Inverted") : QCoreApplication::translate("Talwick", "Black and white"));
-    else
-        ReportState(lcCapture(), bInvert ? QCoreApplication::translate("Talwick", "Invert on, for black and white")
-                                         : QCoreApplication::translate("Talwick", "Invert off"));
+    ReportState(lcCapture(), picture.MirrorText());
 }
 
 void TellSaved(const QString& strPath)

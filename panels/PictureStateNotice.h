@@ -6,23 +6,12 @@
 
 class CCaptureEngine;
 
-// What the picture shows after a command changed it, in the words told to the user: shown
-// large over the picture for a moment and spoken by screen readers, from the panels and the
-// full-screen bar alike. The buttons alone only show it to those who can see their icons.
-// (Frozen and live are told by the capture session, which keeps that state.)
+// What the picture shows after a command changed it, in the picture model's words: shown
+// large over the picture for a moment and spoken by screen readers, from the panels, the keys
+// and the full-screen bar alike. The buttons alone only show it to those who can see their
+// icons. (Frozen and live are told by the capture session, which keeps that state; zoom and
+// contrast by RunPictureCommand.)
 
-// "Zoom 2.5×": the factor the picture is magnified by.
-QString ZoomStateText(double dFactor);
-// The contrast mode of the cycle's step (0 colour, 1 black and white, 2 inverted).
-QString ContrastStateText(int nStep);
-
-void TellZoom(double dFactor);
-// Runs the engine's zoom command and tells the new factor; at either end of the range nothing
-// changes, and nothing is told.
-void ZoomAndTell(CCaptureEngine& engine, int (CCaptureEngine::*pCommand)());
-void TellContrast(int nStep);
-// The invert switch of the 2D panel, which shows only in black and white (nStep 1 or 2).
-void TellInvert(bool bInvert, int nStep);
 // A snapshot written to strPath.
 void TellSaved(const QString& strPath);
 // Shows black and white in the next colour pair (after the last, the first again) and tells

@@ -49,7 +49,7 @@ void CReadAloud::ReadOrPause()
         m_reader.TogglePause();
         return;
     }
-    const QImage page = m_engine.CopyPageForReading();
+    const QImage page = m_engine.GetFrames().CopyPageForReading();
     if (page.isNull()) {
         ReportFailure(lcReadAloud(), QCoreApplication::translate("Talwick", "Nothing to read: no picture yet"));
         return;

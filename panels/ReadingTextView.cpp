@@ -152,7 +152,7 @@ void CReadingTextView::MarkWord(int nIndex)
     if (nIndex < 0 || nIndex >= m_places.size())
         return;
     m_nMarked = nIndex;
-    const CColourPair pair = ColourPairs()[m_engine.GetColourPair()];
+    const CColourPair pair = ColourPairs()[m_engine.GetPicture().GetColourPair()];
     QTextEdit::ExtraSelection mark;
     mark.cursor = QTextCursor(m_pText->document());
     mark.cursor.setPosition(m_places[nIndex].nStart);
@@ -177,7 +177,7 @@ void CReadingTextView::SetPoints(int nPoints)
 
 void CReadingTextView::ApplyColours()
 {
-    const CColourPair pair = ColourPairs()[m_engine.GetColourPair()];
+    const CColourPair pair = ColourPairs()[m_engine.GetPicture().GetColourPair()];
     QPalette palette = m_pText->palette();
     palette.setColor(QPalette::Base, QColor::fromRgb(pair.paper));
     palette.setColor(QPalette::Text, QColor::fromRgb(pair.text));

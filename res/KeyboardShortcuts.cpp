@@ -1,5 +1,6 @@
 #include "KeyboardShortcuts.h"
 
+#include "ControlIds.h"
 #include "Resource.h"
 
 #include <QStringList>
@@ -15,57 +16,57 @@ constexpr auto D = ShortcutRoute::Dialog;
 // A function has the same key on every surface it appears on.
 constexpr KeyboardShortcut kShortcuts[] = {
     // 2D panel.
-    {IDD_DIALOG2D, 1034, Qt::Key_Plus, false, "+", T},
-    {IDD_DIALOG2D, 1034, Qt::Key_Equal, false, "=", T},
-    {IDD_DIALOG2D, 1035, Qt::Key_Minus, false, "-", T},
-    {IDD_DIALOG2D, 1036, Qt::Key_0, false, "0", T},
-    {IDD_DIALOG2D, 1071, Qt::Key_C, false, "C", T},
-    {IDD_DIALOG2D, 1072, Qt::Key_I, false, "I", T},
-    {IDD_DIALOG2D, 1037, Qt::Key_F, false, "F", T},
-    {IDD_DIALOG2D, 1032, Qt::Key_S, false, "S", T},
-    {IDD_DIALOG2D, 1000, Qt::Key_F11, false, "F11", T},
-    {IDD_DIALOG2D, 1031, Qt::Key_D, false, "D", T},
+    {IDD_DIALOG2D, Panel2DControl::ZoomIn, Qt::Key_Plus, false, "+", T},
+    {IDD_DIALOG2D, Panel2DControl::ZoomIn, Qt::Key_Equal, false, "=", T},
+    {IDD_DIALOG2D, Panel2DControl::ZoomOut, Qt::Key_Minus, false, "-", T},
+    {IDD_DIALOG2D, Panel2DControl::ZoomFull, Qt::Key_0, false, "0", T},
+    {IDD_DIALOG2D, Panel2DControl::Contrast, Qt::Key_C, false, "C", T},
+    {IDD_DIALOG2D, Panel2DControl::Invert, Qt::Key_I, false, "I", T},
+    {IDD_DIALOG2D, Panel2DControl::Freeze, Qt::Key_F, false, "F", T},
+    {IDD_DIALOG2D, Panel2DControl::Capture, Qt::Key_S, false, "S", T},
+    {IDD_DIALOG2D, Panel2DControl::FullScreen, Qt::Key_F11, false, "F11", T},
+    {IDD_DIALOG2D, Panel2DControl::Device, Qt::Key_D, false, "D", T},
     // Reading aloud has the same keys in every mode, 3D too: the reader handles them itself.
-    {IDD_DIALOG2D, 1073, Qt::Key_T, false, "T", D},
+    {IDD_DIALOG2D, Panel2DControl::Read, Qt::Key_T, false, "T", D},
 
     // 3D panel. The panel itself moves the right eye with the arrows; Shift with an arrow
     // moves it from anywhere in the main window, where plain arrows move in the media list.
-    {IDD_DIALOG3D, 1041, Qt::Key_Plus, false, "+", T},
-    {IDD_DIALOG3D, 1041, Qt::Key_Equal, false, "=", T},
-    {IDD_DIALOG3D, 1040, Qt::Key_Minus, false, "-", T},
-    {IDD_DIALOG3D, 1042, Qt::Key_0, false, "0", T},
-    {IDD_DIALOG3D, 1038, Qt::Key_S, false, "S", T},
-    {IDD_DIALOG3D, 1048, Qt::Key_R, false, "R", T},
-    {IDD_DIALOG3D, 1032, Qt::Key_F11, false, "F11", T},
-    {IDD_DIALOG3D, 1031, Qt::Key_D, false, "D", T},
-    {IDD_DIALOG3D, 1047, Qt::Key_3, false, "3", T},
-    {IDD_DIALOG3D, 1049, Qt::Key_E, false, "E", T},
-    {IDD_DIALOG3D, 1033, Qt::Key_Up, false, "Up arrow", D},
-    {IDD_DIALOG3D, 1036, Qt::Key_Down, false, "Down arrow", D},
-    {IDD_DIALOG3D, 1035, Qt::Key_Left, false, "Left arrow", D},
-    {IDD_DIALOG3D, 1034, Qt::Key_Right, false, "Right arrow", D},
-    {IDD_DIALOG3D, 1033, Qt::Key_Up, false, "Shift+Up arrow", T, true},
-    {IDD_DIALOG3D, 1036, Qt::Key_Down, false, "Shift+Down arrow", T, true},
-    {IDD_DIALOG3D, 1035, Qt::Key_Left, false, "Shift+Left arrow", T, true},
-    {IDD_DIALOG3D, 1034, Qt::Key_Right, false, "Shift+Right arrow", T, true},
-    {IDD_DIALOG3D, 1050, Qt::Key_5, false, "5", T},
+    {IDD_DIALOG3D, Panel3DControl::ZoomIn, Qt::Key_Plus, false, "+", T},
+    {IDD_DIALOG3D, Panel3DControl::ZoomIn, Qt::Key_Equal, false, "=", T},
+    {IDD_DIALOG3D, Panel3DControl::ZoomOut, Qt::Key_Minus, false, "-", T},
+    {IDD_DIALOG3D, Panel3DControl::ZoomFull, Qt::Key_0, false, "0", T},
+    {IDD_DIALOG3D, Panel3DControl::Capture, Qt::Key_S, false, "S", T},
+    {IDD_DIALOG3D, Panel3DControl::Record, Qt::Key_R, false, "R", T},
+    {IDD_DIALOG3D, Panel3DControl::FullScreen, Qt::Key_F11, false, "F11", T},
+    {IDD_DIALOG3D, Panel3DControl::Device, Qt::Key_D, false, "D", T},
+    {IDD_DIALOG3D, Panel3DControl::StereoMode, Qt::Key_3, false, "3", T},
+    {IDD_DIALOG3D, Panel3DControl::EyeSwap, Qt::Key_E, false, "E", T},
+    {IDD_DIALOG3D, Panel3DControl::Up, Qt::Key_Up, false, "Up arrow", D},
+    {IDD_DIALOG3D, Panel3DControl::Down, Qt::Key_Down, false, "Down arrow", D},
+    {IDD_DIALOG3D, Panel3DControl::Left, Qt::Key_Left, false, "Left arrow", D},
+    {IDD_DIALOG3D, Panel3DControl::Right, Qt::Key_Right, false, "Right arrow", D},
+    {IDD_DIALOG3D, Panel3DControl::Up, Qt::Key_Up, false, "Shift+Up arrow", T, true},
+    {IDD_DIALOG3D, Panel3DControl::Down, Qt::Key_Down, false, "Shift+Down arrow", T, true},
+    {IDD_DIALOG3D, Panel3DControl::Left, Qt::Key_Left, false, "Shift+Left arrow", T, true},
+    {IDD_DIALOG3D, Panel3DControl::Right, Qt::Key_Right, false, "Shift+Right arrow", T, true},
+    {IDD_DIALOG3D, Panel3DControl::Centre, Qt::Key_5, false, "5", T},
 
     // Full-screen bar. Escape is the bar's own way out.
-    {IDD_DIALOGFULLCONTRAL, 1000, Qt::Key_Escape, false, "Esc", D},
-    {IDD_DIALOGFULLCONTRAL, 1000, Qt::Key_F11, false, "F11", T},
-    {IDD_DIALOGFULLCONTRAL, 1035, Qt::Key_C, false, "C", T},
-    {IDD_DIALOGFULLCONTRAL, 1032, Qt::Key_Plus, false, "+", T},
-    {IDD_DIALOGFULLCONTRAL, 1032, Qt::Key_Equal, false, "=", T},
-    {IDD_DIALOGFULLCONTRAL, 1034, Qt::Key_Minus, false, "-", T},
-    {IDD_DIALOGFULLCONTRAL, 1030, Qt::Key_S, false, "S", T},
-    {IDD_DIALOGFULLCONTRAL, 1033, Qt::Key_F, false, "F", T},
-    {IDD_DIALOGFULLCONTRAL, 1031, Qt::Key_R, false, "R", T},
-    {IDD_DIALOGFULLCONTRAL, 1036, Qt::Key_T, false, "T", D},
+    {IDD_FULLSCREENBAR, FullScreenBarControl::Exit, Qt::Key_Escape, false, "Esc", D},
+    {IDD_FULLSCREENBAR, FullScreenBarControl::Exit, Qt::Key_F11, false, "F11", T},
+    {IDD_FULLSCREENBAR, FullScreenBarControl::Contrast, Qt::Key_C, false, "C", T},
+    {IDD_FULLSCREENBAR, FullScreenBarControl::ZoomIn, Qt::Key_Plus, false, "+", T},
+    {IDD_FULLSCREENBAR, FullScreenBarControl::ZoomIn, Qt::Key_Equal, false, "=", T},
+    {IDD_FULLSCREENBAR, FullScreenBarControl::ZoomOut, Qt::Key_Minus, false, "-", T},
+    {IDD_FULLSCREENBAR, FullScreenBarControl::Capture, Qt::Key_S, false, "S", T},
+    {IDD_FULLSCREENBAR, FullScreenBarControl::Freeze, Qt::Key_F, false, "F", T},
+    {IDD_FULLSCREENBAR, FullScreenBarControl::Record, Qt::Key_R, false, "R", T},
+    {IDD_FULLSCREENBAR, FullScreenBarControl::Read, Qt::Key_T, false, "T", D},
 
     // Main window: the mode buttons, whose keys the window handles itself.
-    {IDD_ORVANTA_DIALOG, 1026, Qt::Key_1, true, "Ctrl+1", D},
-    {IDD_ORVANTA_DIALOG, 1027, Qt::Key_2, true, "Ctrl+2", D},
-    {IDD_ORVANTA_DIALOG, 1028, Qt::Key_3, true, "Ctrl+3", D},
+    {IDD_MAIN_WINDOW, MainWindowControl::Mode2D, Qt::Key_1, true, "Ctrl+1", D},
+    {IDD_MAIN_WINDOW, MainWindowControl::Mode3D, Qt::Key_2, true, "Ctrl+2", D},
+    {IDD_MAIN_WINDOW, MainWindowControl::ModeWeb, Qt::Key_3, true, "Ctrl+3", D},
 };
 
 } // namespace

@@ -3,16 +3,16 @@
 #include "DialogIds.h"
 
 // Numbers of the program's resources: templates, icon, menu, strings and the commands of
-// the menu. Control numbers are listed with their templates in DialogTemplates.cpp.
+// the menu. Control numbers are named in ControlIds.h.
 
 // Dialog templates.
 constexpr int IDD_ABOUTBOX = 100;
-constexpr int IDD_ORVANTA_DIALOG = 102;
+constexpr int IDD_MAIN_WINDOW = 102;
 constexpr int IDD_DIALOG2D = 131;
 constexpr int IDD_DIALOG3D = 132;
 constexpr int IDD_DIALOGWEB = 133;
-constexpr int IDD_DIALOGFULLWINDOW = 135;
-constexpr int IDD_DIALOGFULLCONTRAL = 142;
+constexpr int IDD_FULLSCREENWINDOW = 135;
+constexpr int IDD_FULLSCREENBAR = 142;
 
 // The About box's version line, filled in with the program's version.
 constexpr int IDC_ABOUT_VERSION = 1101;

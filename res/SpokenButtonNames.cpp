@@ -1,5 +1,6 @@
 #include "SpokenButtonNames.h"
 
+#include "ControlIds.h"
 #include "Resource.h"
 
 #include <QCoreApplication>
@@ -14,13 +15,13 @@ struct SpokenName
 };
 
 constexpr SpokenName kSpokenNames[] = {
-    {IDD_DIALOG3D, 1048, QT_TRANSLATE_NOOP("Talwick", "Record")},
-    {IDD_DIALOG3D, 1045, QT_TRANSLATE_NOOP("Talwick", "Camera Settings")},
-    {IDD_DIALOG3D, 1042, QT_TRANSLATE_NOOP("Talwick", "Zoom to Actual Size")},
-    {IDD_DIALOG2D, 1071, QT_TRANSLATE_NOOP("Talwick", "Contrast")},
-    {IDD_DIALOG2D, 1072, QT_TRANSLATE_NOOP("Talwick", "Invert")},
-    {IDD_DIALOG2D, 1036, QT_TRANSLATE_NOOP("Talwick", "Zoom to Actual Size")},
-    {IDD_DIALOGFULLCONTRAL, 1035, QT_TRANSLATE_NOOP("Talwick", "Contrast")},
+    {IDD_DIALOG3D, Panel3DControl::Record, QT_TRANSLATE_NOOP("Talwick", "Record")},
+    {IDD_DIALOG3D, Panel3DControl::Properties, QT_TRANSLATE_NOOP("Talwick", "Camera Settings")},
+    {IDD_DIALOG3D, Panel3DControl::ZoomFull, QT_TRANSLATE_NOOP("Talwick", "Zoom to Actual Size")},
+    {IDD_DIALOG2D, Panel2DControl::Contrast, QT_TRANSLATE_NOOP("Talwick", "Contrast")},
+    {IDD_DIALOG2D, Panel2DControl::Invert, QT_TRANSLATE_NOOP("Talwick", "Invert")},
+    {IDD_DIALOG2D, Panel2DControl::ZoomFull, QT_TRANSLATE_NOOP("Talwick", "Zoom to Actual Size")},
+    {IDD_FULLSCREENBAR, FullScreenBarControl::Contrast, QT_TRANSLATE_NOOP("Talwick", "Contrast")},
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ControlIds.h"
 #include "DialogBase.h"
 
 class CKeyGuide;
@@ -14,7 +15,7 @@ class CDialogWeb : public CDialogBase
 
 public:
     // The browser's host control.
-    static constexpr int IDC_WEBBROWSER = 1029;
+    static constexpr int IDC_WEBBROWSER = WebPanelControl::Browser;
 
     explicit CDialogWeb(QWidget* pParent = nullptr);
 

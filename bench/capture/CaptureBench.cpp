@@ -54,16 +54,17 @@ public:
     {
         m_host.setGeometry(0, 0, setup.nHostWidth, setup.nHostHeight);
         m_host.show();
-        m_engine.CreateGraph();
+        m_engine.CreatePipeline();
         // The virtual camera, also on a machine with cameras of its own.
         m_engine.EnumVideoDevices();
         const int nCamera = m_engine.FindVideoDevice(QString::fromUtf8(kDocumentCameraPath));
         m_bReady = m_engine.SelectVideoDevice(nCamera) == CaptureOk;
         m_engine.SetCaptureFormat(setup.nWidth, setup.nHeight, FrameTime30);
         m_bReady = m_bReady && m_engine.BuildPreview() == CaptureOk;
-        m_engine.SetThresholdMode(setup.bBlackAndWhite ? 1 : 0);
+        if (setup.bBlackAndWhite)
+            m_engine.GetPicture().StepContrast();
         for (int nStep = 0; nStep < setup.nZoomSteps; ++nStep)
-            m_engine.ZoomIn();
+            m_engine.GetPicture().ZoomIn();
         m_engine.PlaceVideoWindow(&m_host, 0);
         m_bReady = m_bReady && m_engine.Run() == CaptureOk;
         QObject::connect(m_engine.GetVideoWindow(), &CVideoWindow::FramePainted, &m_host,
@@ -75,7 +76,7 @@ public:
     ~CPreview()
     {
         m_engine.Stop();
-        m_engine.ReleaseGraph();
+        m_engine.ReleasePipeline();
     }
 
     bool IsReady() const { return m_bReady && m_nPainted > 0; }
@@ -99,7 +100,7 @@ private:
             return;
         m_lastPts = pts;
         ++m_nPainted;
-        GstElement* pGraph = m_engine.GetGraph();
+        GstElement* pGraph = m_engine.GetPipeline();
         GstClock* pClock = pGraph ? gst_pipeline_get_clock(GST_PIPELINE(pGraph)) : nullptr;
         if (!pClock || !GST_CLOCK_TIME_IS_VALID(pts))
             return;
@@ -167,7 +168,7 @@ void SaveSnapshot(benchmark::State& state, CPreviewSetup setup)
     const QString path = folder.filePath("snapshot.jpg");
     for (auto _ : state)
     {
-        if (preview.m_engine.SaveSnapshot(path) != 1)
+        if (preview.m_engine.GetFrames().SaveSnapshot(path) != 1)
             state.SkipWithError("no snapshot");
     }
     state.counters["file_kb"] = static_cast<double>(QFile(path).size()) / 1024.0;

@@ -115,7 +115,7 @@ void Record(benchmark::State& state, int nWidth, int nHeight)
     host.setGeometry(0, 0, PictureWidth, PictureHeight);
     host.show();
     CCaptureEngine engine;
-    engine.CreateGraph();
+    engine.CreatePipeline();
     engine.EnumVideoDevices();
     bool bReady = engine.SelectVideoDevice(engine.FindVideoDevice(QString::fromUtf8(kDocumentCameraPath))) == CaptureOk;
     engine.SetCaptureFormat(nWidth, nHeight, FrameTime30);
@@ -146,7 +146,7 @@ void Record(benchmark::State& state, int nWidth, int nHeight)
             return;
         }
         engine.PlaceVideoWindow(&host, 0);
-        GstElement* pGraph = engine.GetGraph();
+        GstElement* pGraph = engine.GetPipeline();
         CBufferCounter captured(pGraph, "Video Queue", "sink");
         CBufferCounter queued(pGraph, "Video Queue", "src");
         CBufferCounter encoded(pGraph, "Video Encoder", "sink");
@@ -199,8 +199,8 @@ void Record(benchmark::State& state, int nWidth, int nHeight)
         state.counters["stop_ms"] = dStopMs;
 
         // Back to the preview, as the panel's stop does, for the next round.
-        engine.ReleaseGraph();
-        engine.CreateGraph();
+        engine.ReleasePipeline();
+        engine.CreatePipeline();
         engine.EnumVideoDevices();
         engine.SelectVideoDevice(engine.FindVideoDevice(QString::fromUtf8(kDocumentCameraPath)));
         engine.SetCaptureFormat(nWidth, nHeight, FrameTime30);
@@ -211,7 +211,7 @@ void Record(benchmark::State& state, int nWidth, int nHeight)
         QFile::remove(path);
     }
     engine.Stop();
-    engine.ReleaseGraph();
+    engine.ReleasePipeline();
 }
 }
 

@@ -1,8 +1,8 @@
-// Saving a camera snapshot: CDibImage::Save with the snapshot's flags against the JPEG
+// Saving a camera snapshot: CRasterImage::Save with the snapshot's flags against the JPEG
 // library called directly on the same pixels, both writing a file in /tmp. Besides the time,
 // each benchmark reports the peak heap growth during one save (malloc family counted by
 // HeapCounter), in bytes and in frames of 1920 x 1080 x 3 bytes.
-#include "DibImage.h"
+#include "RasterImage.h"
 #include "HeapCounter.h"
 
 #include <benchmark/benchmark.h>
@@ -23,7 +23,7 @@ constexpr int nDpi = 300;
 constexpr SaveFlags kSnapshotFlags = 0x020000F0;
 
 // A page-like picture: smooth shading with fine noise, crossed by dark text-like bars.
-void PaintPage(CDibImage& image)
+void PaintPage(CRasterImage& image)
 {
     image.Create(nWidth, nHeight, 24, nDpi);
     unsigned nSeed = 12345;
@@ -43,9 +43,9 @@ void PaintPage(CDibImage& image)
     }
 }
 
-const CDibImage& Frame()
+const CRasterImage& Frame()
 {
-    static CDibImage frame;
+    static CRasterImage frame;
     if (frame.IsEmpty())
         PaintPage(frame);
     return frame;
@@ -55,7 +55,7 @@ const CDibImage& Frame()
 std::filesystem::path g_outputFolder;
 
 // The reference: one plain libjpeg compression of the frame, quality 100, 300 dpi.
-void CompressDirectly(const CDibImage& image, const std::string& path)
+void CompressDirectly(const CRasterImage& image, const std::string& path)
 {
     std::FILE* pFile = std::fopen(path.c_str(), "wb");
     if (pFile == nullptr)
@@ -105,7 +105,7 @@ void MeasureSaves(benchmark::State& state, const std::string& path, SaveOnce sav
 
 void BM_SnapshotSave(benchmark::State& state)
 {
-    const CDibImage& frame = Frame();
+    const CRasterImage& frame = Frame();
     const std::string path = (g_outputFolder / "snapshot.jpg").string();
     // A save never replaces a file: the last one goes first, as each snapshot has a new name.
     MeasureSaves(state, path, [&] {
@@ -117,7 +117,7 @@ BENCHMARK(BM_SnapshotSave)->Unit(benchmark::kMillisecond);
 
 void BM_DirectLibjpeg(benchmark::State& state)
 {
-    const CDibImage& frame = Frame();
+    const CRasterImage& frame = Frame();
     const std::string path = (g_outputFolder / "direct.jpg").string();
     MeasureSaves(state, path, [&] { CompressDirectly(frame, path); });
 }

@@ -1,6 +1,6 @@
 #include "AppSettings.h"
 #include "AppUtility.h"
-#include "DibImage.h"
+#include "RasterImage.h"
 #include "MediaLibrary.h"
 #include "ProgramResources.h"
 #include "ThumbnailCache.h"
@@ -45,7 +45,7 @@ public:
         const QImage page = source.scaled(1920, 1080, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                                 .convertToFormat(QImage::Format_RGB888);
         m_picture = page;
-        CDibImage snapshot;
+        CRasterImage snapshot;
         if (!snapshot.Create(page.width(), page.height(), 24, 96))
             return;
         for (int y = 0; y < page.height(); ++y) {

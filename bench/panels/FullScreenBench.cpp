@@ -4,10 +4,10 @@
 
 #include "AppUtility.h"
 #include "ComponentsPlugin.h"
-#include "DialogFullContral.h"
-#include "DialogFullWindow.h"
+#include "FullScreenBar.h"
+#include "FullScreenWindow.h"
 #include "MediaLibrary.h"
-#include "OrvantaDlg.h"
+#include "MainWindow.h"
 #include "ProgramResources.h"
 #include "RunningMainWindow.h"
 #include "ShutterSound.h"
@@ -32,7 +32,7 @@ constexpr int kWidth = CRunningMainWindow::kWidth;
 constexpr int kHeight = CRunningMainWindow::kHeight;
 
 // True once the video window paints a frame inside pHost after this call.
-bool WaitForFrameIn(COrvantaDlg& dlg, QWidget* pHost)
+bool WaitForFrameIn(CMainWindow& dlg, QWidget* pHost)
 {
     CVideoWindow* pVideo = dlg.m_engine.GetVideoWindow();
     if (!pVideo)
@@ -67,7 +67,7 @@ void BM_CaptureToThumbnail(benchmark::State& state)
     CRunningMainWindow window;
     if (const QString error = Check(window); !error.isEmpty())
         return state.SkipWithError(error.toUtf8().constData());
-    COrvantaDlg& dlg = window.Dlg();
+    CMainWindow& dlg = window.Dlg();
     const CMediaLibrary& library = *dlg.GetMediaLibrary();
     WaitFor([&] { return !library.IsWorkerRunning(); });
 
@@ -114,7 +114,7 @@ void BM_FullScreenSwitch(benchmark::State& state)
     CRunningMainWindow window;
     if (const QString error = Check(window); !error.isEmpty())
         return state.SkipWithError(error.toUtf8().constData());
-    COrvantaDlg& dlg = window.Dlg();
+    CMainWindow& dlg = window.Dlg();
 
     for (auto _ : state) {
         QElapsedTimer timer;
@@ -125,7 +125,7 @@ void BM_FullScreenSwitch(benchmark::State& state)
 
         timer.restart();
         if (dlg.m_pFullBar)
-            Click(*dlg.m_pFullBar, CDialogFullContral::IDC_EXIT);
+            Click(*dlg.m_pFullBar, CFullScreenBar::IDC_EXIT);
         const bool bLeft = WaitForFrameIn(dlg, dlg.m_picture)
                         && WaitFor([&] { return !dlg.m_pFullWindow && !dlg.m_pFullBar; });
         const double dLeave = static_cast<double>(timer.nsecsElapsed()) / 1e9;

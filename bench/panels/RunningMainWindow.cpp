@@ -2,7 +2,7 @@
 
 #include "AppSettings.h"
 #include "MainWindowLink.h"
-#include "OrvantaDlg.h"
+#include "MainWindow.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -44,7 +44,7 @@ CRunningMainWindow::CRunningMainWindow()
     settings.folder = QFile::encodeName(m_folder).toStdString();
     settings.SaveSettings();
 
-    m_pDlg = std::make_unique<COrvantaDlg>();
+    m_pDlg = std::make_unique<CMainWindow>();
     SetMainWindow(m_pDlg.get());
     m_pDlg->Create(nullptr);
     m_pDlg->show();

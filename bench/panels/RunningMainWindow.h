@@ -7,7 +7,7 @@
 #include <memory>
 
 class CDialogBase;
-class COrvantaDlg;
+class CMainWindow;
 
 // What the window benchmarks share: the real main window in the benchmark's own process, in a
 // fresh working folder whose settings name a capture folder there, showing the virtual
@@ -29,11 +29,11 @@ public:
     CRunningMainWindow(const CRunningMainWindow&) = delete;
     CRunningMainWindow& operator=(const CRunningMainWindow&) = delete;
 
-    COrvantaDlg& Dlg() { return *m_pDlg; }
+    CMainWindow& Dlg() { return *m_pDlg; }
     const QString& Folder() const { return m_folder; }
 
 private:
     QTemporaryDir m_workingFolder;
     QString m_folder;
-    std::unique_ptr<COrvantaDlg> m_pDlg;
+    std::unique_ptr<CMainWindow> m_pDlg;
 };

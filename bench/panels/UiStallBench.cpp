@@ -11,7 +11,7 @@
 #include "Dialog3D.h"
 #include "MainWindowControls.h"
 #include "MediaLibrary.h"
-#include "OrvantaDlg.h"
+#include "MainWindow.h"
 #include "ProgramResources.h"
 #include "RunningMainWindow.h"
 #include "SkinLibrary.h"
@@ -98,7 +98,7 @@ enum EAction { kSnapshot, kRecordingStop, kModeSwitch, kListing };
 // One action, watched from its start until what it started is done; false when it failed.
 bool RunAction(EAction eAction, CRunningMainWindow& run, CStallWatch& watch, double& dStallMs)
 {
-    COrvantaDlg& dlg = run.Dlg();
+    CMainWindow& dlg = run.Dlg();
     const CMediaLibrary& library = *dlg.GetMediaLibrary();
     switch (eAction) {
     case kSnapshot: {
@@ -129,7 +129,7 @@ bool RunAction(EAction eAction, CRunningMainWindow& run, CStallWatch& watch, dou
         dlg.OnCommand(IDC_MODE2D);
         QCoreApplication::processEvents();
         dStallMs = watch.Stop();
-        return dlg.GetMode() == 0;
+        return dlg.GetModes().GetMode() == 0;
     }
     case kListing: {
         watch.Start();
@@ -152,8 +152,8 @@ void BM_UiStall(benchmark::State& state)
 {
     const auto eAction = static_cast<EAction>(state.range(0));
     CRunningMainWindow run;
-    COrvantaDlg& dlg = run.Dlg();
-    WaitFor([&] { return static_cast<bool>(dlg.m_engine.CopyCurrentFrame()); });
+    CMainWindow& dlg = run.Dlg();
+    WaitFor([&] { return static_cast<bool>(dlg.m_engine.GetFrames().CopyCurrentFrame()); });
     Settle();
     if (eAction == kRecordingStop)
         dlg.OnCommand(IDC_MODE3D);

@@ -5,8 +5,8 @@
 
 #include "AppSettings.h"
 #include "CaptureSession.h"
-#include "DialogFullContral.h"
-#include "DialogFullWindow.h"
+#include "FullScreenBar.h"
+#include "FullScreenWindow.h"
 #include "MainWindowFixture.h"
 #include "MediaLibrary.h"
 #include "NoticeLabel.h"
@@ -58,7 +58,7 @@ protected:
     {
         // Leaving is part of each test; a failed one must not leave the pair to the next.
         if (m_pDlg && m_pDlg->m_pFullBar)
-            m_pDlg->m_pFullBar->OnCommand(CDialogFullContral::IDC_EXIT);
+            m_pDlg->m_pFullBar->OnCommand(CFullScreenBar::IDC_EXIT);
         WaitFor([this] { return !m_pDlg || (!m_pDlg->m_pFullBar && !m_pDlg->m_pFullWindow); });
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     }
@@ -86,7 +86,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pDlg->m_pFullWindow));
     }
 
-    CDialogFullContral& Bar() const { return *m_pDlg->m_pFullBar; }
+    CFullScreenBar& Bar() const { return *m_pDlg->m_pFullBar; }
     CVideoWindow* Video() const { return m_pDlg->m_engine.GetVideoWindow(); }
 
     static void Click(const CDialogBase& dialog, int nId)
@@ -149,7 +149,7 @@ TEST_F(FullScreenTest, WindowCoversTheScreenBarSitsLowAndTheVideoMovesInAndBack)
     EXPECT_TRUE(Bar().isVisible());
     // The bar takes the keys, also while the main window runs modally as the program runs it.
     EXPECT_TRUE(WaitFor([this] { return QApplication::activeWindow() == &Bar(); }));
-    EXPECT_TRUE(Bar().GetDlgItem(CDialogFullContral::IDC_RECORD)->isHidden());
+    EXPECT_TRUE(Bar().GetDlgItem(CFullScreenBar::IDC_RECORD)->isHidden());
     // Both windows are named for screen readers and the window list.
     for (const auto& [pWindow, pszName] : {std::pair<QWidget*, const char*>{m_pDlg->m_pFullWindow, "Talwick full screen"},
                                            std::pair<QWidget*, const char*>{&Bar(), "Full-screen controls"}}) {
@@ -161,7 +161,7 @@ TEST_F(FullScreenTest, WindowCoversTheScreenBarSitsLowAndTheVideoMovesInAndBack)
     ASSERT_TRUE(WaitForFrameIn(m_pDlg->m_pFullWindow));
     EXPECT_TRUE(ScreenShowsPage());
 
-    Click(Bar(), CDialogFullContral::IDC_EXIT);
+    Click(Bar(), CFullScreenBar::IDC_EXIT);
     ASSERT_TRUE(WaitFor([this] { return BothWindowsGone(); }));
     ASSERT_TRUE(WaitForFrameIn(m_pDlg->m_picture));
     EXPECT_TRUE(WaitFor([this] { return QApplication::activeWindow() == m_pDlg.get(); }));
@@ -176,8 +176,8 @@ TEST_F(FullScreenTest, EnteringAgainLayoutAndARestartedCameraKeepTheVideoInTheFu
     ASSERT_TRUE(WaitForFrameIn(m_pDlg->m_pFullWindow));
 
     // Asked again while on (a shortcut reaching the main window): the same pair stays.
-    const QPointer<CDialogFullWindow> pFullWindow = m_pDlg->m_pFullWindow;
-    const QPointer<CDialogFullContral> pBar = m_pDlg->m_pFullBar;
+    const QPointer<CFullScreenWindow> pFullWindow = m_pDlg->m_pFullWindow;
+    const QPointer<CFullScreenBar> pBar = m_pDlg->m_pFullBar;
     EXPECT_TRUE(m_pDlg->SetFullScreen(true));
     ProcessEventsFor(100);
     EXPECT_EQ(m_pDlg->m_pFullWindow, pFullWindow);
@@ -195,7 +195,7 @@ TEST_F(FullScreenTest, EnteringAgainLayoutAndARestartedCameraKeepTheVideoInTheFu
     PlugCamera(kDocumentCameraPath, true);
     ASSERT_TRUE(WaitForFrameIn(m_pDlg->m_pFullWindow));
 
-    Click(Bar(), CDialogFullContral::IDC_EXIT);
+    Click(Bar(), CFullScreenBar::IDC_EXIT);
     ASSERT_TRUE(WaitFor([this] { return BothWindowsGone(); }));
     EXPECT_TRUE(WaitForFrameIn(m_pDlg->m_picture));
 }
@@ -204,15 +204,15 @@ TEST_F(FullScreenTest, BarFadesAfterSixIdleSecondsAndReturnsHalfTransparent)
 {
     ASSERT_NO_FATAL_FAILURE(StartWithFrame());
     ASSERT_NO_FATAL_FAILURE(Enter());
-    QPointer<CDialogFullContral> pBar = m_pDlg->m_pFullBar;
-    EXPECT_EQ(pBar->GetFadeState(), CDialogFullContral::kFadeShown);
+    QPointer<CFullScreenBar> pBar = m_pDlg->m_pFullBar;
+    EXPECT_EQ(pBar->GetFadeState(), CFullScreenBar::kFadeShown);
     EXPECT_EQ(pBar->GetAlpha(), 255);
     EXPECT_DOUBLE_EQ(pBar->windowOpacity(), 1.0);
 
     // Five whole idle seconds change nothing.
     m_idle = 5999ms;
     ProcessEventsFor(200);
-    EXPECT_EQ(pBar->GetFadeState(), CDialogFullContral::kFadeShown);
+    EXPECT_EQ(pBar->GetFadeState(), CFullScreenBar::kFadeShown);
     EXPECT_EQ(pBar->GetAlpha(), 255);
 
     // Six fade the bar out step by step while the program keeps running.
@@ -223,7 +223,7 @@ TEST_F(FullScreenTest, BarFadesAfterSixIdleSecondsAndReturnsHalfTransparent)
             alphas.push_back(pBar->GetAlpha());
         return pBar->GetAlpha() == 0;
     }));
-    EXPECT_EQ(pBar->GetFadeState(), CDialogFullContral::kFadeHidden);
+    EXPECT_EQ(pBar->GetFadeState(), CFullScreenBar::kFadeHidden);
     EXPECT_GT(alphas.size(), 20u);
     EXPECT_TRUE(std::is_sorted(alphas.rbegin(), alphas.rend()));
     EXPECT_DOUBLE_EQ(pBar->windowOpacity(), 0.0);
@@ -233,7 +233,7 @@ TEST_F(FullScreenTest, BarFadesAfterSixIdleSecondsAndReturnsHalfTransparent)
     ProcessEventsFor(200);
     EXPECT_EQ(pBar->GetAlpha(), 0);
     m_idle = 4999ms;
-    ASSERT_TRUE(WaitFor([&] { return pBar->GetFadeState() == CDialogFullContral::kFadeShown; }));
+    ASSERT_TRUE(WaitFor([&] { return pBar->GetFadeState() == CFullScreenBar::kFadeShown; }));
     EXPECT_EQ(pBar->GetAlpha(), 128);
     // Only the fill is half transparent: the buttons stay opaque plates under their glyphs.
     EXPECT_EQ(pBar->GetFillAlpha(), 128);
@@ -243,13 +243,13 @@ TEST_F(FullScreenTest, BarFadesAfterSixIdleSecondsAndReturnsHalfTransparent)
     m_idle = 7000ms;
     ASSERT_TRUE(WaitFor([&] { return pBar->GetAlpha() > 0 && pBar->GetAlpha() < 200; }));
     m_idle = 0ms;
-    ASSERT_TRUE(WaitFor([&] { return pBar->GetFadeState() == CDialogFullContral::kFadeShown; }));
+    ASSERT_TRUE(WaitFor([&] { return pBar->GetFadeState() == CFullScreenBar::kFadeShown; }));
     ProcessEventsFor(200);
     EXPECT_EQ(pBar->GetAlpha(), 128);
 
     // A closing bar does not fade any more.
-    QTest::keyClick(pBar->GetDlgItem(CDialogFullContral::IDC_EXIT), Qt::Key_Escape);
-    EXPECT_EQ(pBar->GetFadeState(), CDialogFullContral::kFadeClosing);
+    QTest::keyClick(pBar->GetDlgItem(CFullScreenBar::IDC_EXIT), Qt::Key_Escape);
+    EXPECT_EQ(pBar->GetFadeState(), CFullScreenBar::kFadeClosing);
     m_idle = 60000ms;
     std::vector<int> closingAlphas;
     ASSERT_TRUE(WaitFor([&] {
@@ -285,26 +285,27 @@ TEST_F(FullScreenTest, WheelAndButtonsZoomInTheEnginesStepsWithoutThePanelsSpeci
     const Case cases[] = {
         {8.0, [&] { wheel(pBar, 120); }, 8.0},
         {1.0, [&] { wheel(pBar, -120); }, 1.0},
-        {1.1, [&] { wheel(pBar, -120); }, 0.85},
-        {1.1, [&] { wheel(pBar, 120); }, 1.35},
+        {1.1, [&] { wheel(pBar, -120); }, 1.1},           // black and white's floor
+        {1.1, [&] { wheel(pBar, 120); }, 1.25},
         {2.0, [&] { wheel(Video(), 120); }, 2.25},        // over the picture too
         {2.0, [&] { wheel(pFullWindow, -120); }, 1.75},
-        {2.0, [&] { Click(Bar(), CDialogFullContral::IDC_ZOOMIN); }, 2.25},
-        {2.0, [&] { Click(Bar(), CDialogFullContral::IDC_ZOOMOUT); }, 1.75},
-        {8.0, [&] { Click(Bar(), CDialogFullContral::IDC_ZOOMIN); }, 8.0},
+        {2.0, [&] { Click(Bar(), CFullScreenBar::IDC_ZOOMIN); }, 2.25},
+        {2.0, [&] { Click(Bar(), CFullScreenBar::IDC_ZOOMOUT); }, 1.75},
+        {8.0, [&] { Click(Bar(), CFullScreenBar::IDC_ZOOMIN); }, 8.0},
     };
     for (const Case& c : cases) {
-        engine.ResetZoom();
-        if (c.dStart == 1.1)
-            engine.SetContrastZoom();
-        while (engine.GetZoom() < c.dStart - 0.000001)
-            engine.ZoomIn();
+        // Black and white, where 1.1 is the floor, or colour.
+        while ((engine.GetPicture().GetContrastStep() == EContrastStep::BlackWhite) != (c.dStart == 1.1))
+            engine.GetPicture().StepContrast();
+        engine.GetPicture().ResetZoom();
+        while (engine.GetPicture().GetZoom() < c.dStart - 0.000001)
+            engine.GetPicture().ZoomIn();
         const QString strBefore = CUserNotice::Instance().GetLastText();
         c.action();
-        EXPECT_NEAR(engine.GetZoom(), c.dExpected, 0.000001) << "from " << c.dStart;
+        EXPECT_NEAR(engine.GetPicture().GetZoom(), c.dExpected, 0.000001) << "from " << c.dStart;
         // A new factor is told over the picture; at either end nothing is.
         EXPECT_EQ(CUserNotice::Instance().GetLastText(),
-                  c.dExpected == c.dStart ? strBefore : ZoomStateText(c.dExpected))
+                  c.dExpected == c.dStart ? strBefore : CPictureModel::ZoomText(c.dExpected))
             << "from " << c.dStart;
     }
 }
@@ -322,11 +323,11 @@ TEST_F(FullScreenTest, EveryWayOfLeavingClosesBothWindowsAndReturnsTheVideo)
         // window would never see it.
         {"EXIT",
          [this] {
-             const QWidget* pExit = Bar().GetDlgItem(CDialogFullContral::IDC_EXIT);
+             const QWidget* pExit = Bar().GetDlgItem(CFullScreenBar::IDC_EXIT);
              QTest::mouseClick(Bar().windowHandle(), Qt::LeftButton, {}, pExit->geometry().center());
          }},
         {"Escape in the bar",
-         [this] { QTest::keyClick(Bar().GetDlgItem(CDialogFullContral::IDC_FREEZE), Qt::Key_Escape); }},
+         [this] { QTest::keyClick(Bar().GetDlgItem(CFullScreenBar::IDC_FREEZE), Qt::Key_Escape); }},
         {"Escape in the full window", [this] { QTest::keyClick(m_pDlg->m_pFullWindow, Qt::Key_Escape); }},
         {"close request to the bar", [this] { Bar().close(); }},
         {"close request to the full window", [this] { m_pDlg->m_pFullWindow->close(); }},
@@ -358,20 +359,20 @@ TEST_F(FullScreenTest, FreezeFromTheBarOutlastsFullScreenAndThe2DButtonUnfreezes
     ASSERT_NO_FATAL_FAILURE(StartWithFrame());
     ASSERT_NO_FATAL_FAILURE(Enter());
     QWidget* pPanelFreeze = m_pDlg->m_p2DPanel->GetDlgItem(1037);
-    QWidget* pBarFreeze = Bar().GetDlgItem(CDialogFullContral::IDC_FREEZE);
+    QWidget* pBarFreeze = Bar().GetDlgItem(CFullScreenBar::IDC_FREEZE);
     EXPECT_EQ(SkinGetControlSkin(pBarFreeze), "ButtonFullPause");
 
-    Click(Bar(), CDialogFullContral::IDC_FREEZE);
+    Click(Bar(), CFullScreenBar::IDC_FREEZE);
     EXPECT_TRUE(m_pDlg->m_engine.GetSession().IsFrozen());
     EXPECT_EQ(SkinGetControlSkin(pBarFreeze), "ButtonRun");
     EXPECT_EQ(SkinGetControlSkin(pPanelFreeze), "ButtonStop");
-    EXPECT_EQ(Bar().GetDlgItemText(CDialogFullContral::IDC_FREEZE), "Freeze");
+    EXPECT_EQ(Bar().GetDlgItemText(CFullScreenBar::IDC_FREEZE), "Freeze");
 
-    Click(Bar(), CDialogFullContral::IDC_EXIT);
+    Click(Bar(), CFullScreenBar::IDC_EXIT);
     ASSERT_TRUE(WaitFor([this] { return BothWindowsGone(); }));
     // Still frozen in the picture area: the pipeline stays paused and no frame arrives.
     GstState state = GST_STATE_VOID_PENDING;
-    gst_element_get_state(m_pDlg->m_engine.GetGraph(), &state, nullptr, GST_SECOND);
+    gst_element_get_state(m_pDlg->m_engine.GetPipeline(), &state, nullptr, GST_SECOND);
     EXPECT_EQ(state, GST_STATE_PAUSED);
     EXPECT_TRUE(m_pDlg->m_engine.GetSession().IsFrozen());
     EXPECT_EQ(Video()->parentWidget(), m_pDlg->m_picture);
@@ -386,8 +387,8 @@ TEST_F(FullScreenTest, FreezeFromTheBarOutlastsFullScreenAndThe2DButtonUnfreezes
     // A bar made while frozen shows the run look; unfreezing from it restores the panel's.
     Click(*m_pDlg->m_p2DPanel, 1037);
     ASSERT_NO_FATAL_FAILURE(Enter());
-    EXPECT_EQ(SkinGetControlSkin(Bar().GetDlgItem(CDialogFullContral::IDC_FREEZE)), "ButtonRun");
-    Click(Bar(), CDialogFullContral::IDC_FREEZE);
+    EXPECT_EQ(SkinGetControlSkin(Bar().GetDlgItem(CFullScreenBar::IDC_FREEZE)), "ButtonRun");
+    Click(Bar(), CFullScreenBar::IDC_FREEZE);
     EXPECT_FALSE(m_pDlg->m_engine.GetSession().IsFrozen());
     EXPECT_EQ(SkinGetControlSkin(pPanelFreeze), "ButtonRecord");
     EXPECT_TRUE(WaitForFrameIn(m_pDlg->m_pFullWindow));
@@ -404,7 +405,7 @@ TEST_F(FullScreenTest, SnapshotNamesStartAtOneOnEachEntry)
     for (const QStringList& endings : expectedEndings) {
         ASSERT_NO_FATAL_FAILURE(Enter());
         for (int i = 0; i < endings.size(); ++i)
-            Click(Bar(), CDialogFullContral::IDC_CAPTURE);
+            Click(Bar(), CFullScreenBar::IDC_CAPTURE);
         ASSERT_TRUE(WaitFor([&] { return Files("*.jpg").size() == endings.size(); }, 20000));
         QStringList files = Files("*.jpg");
         ASSERT_EQ(files.size(), endings.size()) << files.join(' ').toStdString();
@@ -415,7 +416,7 @@ TEST_F(FullScreenTest, SnapshotNamesStartAtOneOnEachEntry)
         }
         // The media library lists the new files.
         EXPECT_TRUE(WaitFor([&] { return m_pDlg->GetMediaLibrary()->GetFileNames().size() == static_cast<size_t>(files.size()); }));
-        Click(Bar(), CDialogFullContral::IDC_EXIT);
+        Click(Bar(), CFullScreenBar::IDC_EXIT);
         ASSERT_TRUE(WaitFor([this] { return BothWindowsGone(); }));
         for (const QString& file : files)
             QFile::remove(m_folder + "/" + file);
@@ -433,26 +434,26 @@ TEST_F(FullScreenTest, HiddenRecordToggleWritesAnAsfFileAndLeavingStopsIt)
     for (const Stop stop : {Stop{"record toggle", false}, Stop{"EXIT", true}}) {
         SCOPED_TRACE(stop.pszName);
         ASSERT_NO_FATAL_FAILURE(Enter());
-        Bar().OnCommand(CDialogFullContral::IDC_RECORD);
+        Bar().OnCommand(CFullScreenBar::IDC_RECORD);
         ASSERT_TRUE(Bar().IsRecording());
-        EXPECT_EQ(SkinGetControlSkin(Bar().GetDlgItem(CDialogFullContral::IDC_RECORD)), "Buttonstop");
-        EXPECT_TRUE(Bar().GetDlgItem(CDialogFullContral::IDC_RECORD)->isHidden());
+        EXPECT_EQ(SkinGetControlSkin(Bar().GetDlgItem(CFullScreenBar::IDC_RECORD)), "Buttonstop");
+        EXPECT_TRUE(Bar().GetDlgItem(CFullScreenBar::IDC_RECORD)->isHidden());
         // The recording shows its picture in the full window for a while.
         for (int i = 0; i < 10; ++i)
             ASSERT_TRUE(WaitForFrameIn(m_pDlg->m_pFullWindow));
 
         if (stop.bLeave) {
-            Click(Bar(), CDialogFullContral::IDC_EXIT);
+            Click(Bar(), CFullScreenBar::IDC_EXIT);
             ASSERT_TRUE(WaitFor([this] { return BothWindowsGone(); }));
             ASSERT_TRUE(WaitForFrameIn(m_pDlg->m_picture));
         } else {
             // The stop returns at once; the button comes back when the file is complete.
-            Bar().OnCommand(CDialogFullContral::IDC_RECORD);
+            Bar().OnCommand(CFullScreenBar::IDC_RECORD);
             EXPECT_FALSE(Bar().IsRecording());
             ASSERT_TRUE(WaitFor([this] { return !Bar().IsFinishingRecording(); }, 20000));
-            EXPECT_EQ(SkinGetControlSkin(Bar().GetDlgItem(CDialogFullContral::IDC_RECORD)), "ButtonRec");
+            EXPECT_EQ(SkinGetControlSkin(Bar().GetDlgItem(CFullScreenBar::IDC_RECORD)), "ButtonRec");
             ASSERT_TRUE(WaitForFrameIn(m_pDlg->m_pFullWindow));
-            Click(Bar(), CDialogFullContral::IDC_EXIT);
+            Click(Bar(), CFullScreenBar::IDC_EXIT);
             ASSERT_TRUE(WaitFor([this] { return BothWindowsGone(); }));
         }
 
@@ -485,12 +486,12 @@ TEST_F(FullScreenTest, ARecordingThatCannotStartLeavesTheBarAndSaysWhy)
     QFile(m_folder + "/file").open(QIODevice::WriteOnly);
     const QString strFolder = m_folder + "/file/sub";
     g_pSettings->folder = QFile::encodeName(strFolder).toStdString();
-    const QString strSkin = SkinGetControlSkin(Bar().GetDlgItem(CDialogFullContral::IDC_RECORD));
+    const QString strSkin = SkinGetControlSkin(Bar().GetDlgItem(CFullScreenBar::IDC_RECORD));
 
-    Bar().OnCommand(CDialogFullContral::IDC_RECORD);
+    Bar().OnCommand(CFullScreenBar::IDC_RECORD);
     EXPECT_FALSE(Bar().IsRecording());
     EXPECT_FALSE(m_pDlg->m_engine.GetSession().IsRecording());
-    EXPECT_EQ(SkinGetControlSkin(Bar().GetDlgItem(CDialogFullContral::IDC_RECORD)), strSkin);
+    EXPECT_EQ(SkinGetControlSkin(Bar().GetDlgItem(CFullScreenBar::IDC_RECORD)), strSkin);
     const QString strText = CUserNotice::Instance().GetLastText();
     EXPECT_TRUE(strText.contains(strFolder) && strText.contains("Not a directory")) << strText.toStdString();
     EXPECT_TRUE(ReadsAsAlert(m_pDlg->m_pFullWindow->findChild<CNoticeLabel*>(), strText));

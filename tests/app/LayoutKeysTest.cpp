@@ -149,7 +149,7 @@ TEST_F(MainWindowTest, F1OpensTheAboutBox)
         texts << pAbout->GetDlgItemText(IDOK);
         // The main window's keys do not reach through the box.
         QTest::keyClick(pAbout->GetDlgItem(IDOK), Qt::Key_3, Qt::ControlModifier);
-        nModeWhileOpen = m_pDlg->GetMode();
+        nModeWhileOpen = m_pDlg->GetModes().GetMode();
         QTest::keyClick(pAbout->GetDlgItem(IDOK), Qt::Key_Return);
     });
     Press(Qt::Key_F1);

@@ -26,27 +26,27 @@ const bool g_bWebEngineEnvironment = [] {
 void CObservedDlg::OnCommand(int nId)
 {
     m_commands.push_back(nId);
-    COrvantaDlg::OnCommand(nId);
+    CMainWindow::OnCommand(nId);
 }
 
 void CObservedDlg::ListCaptureFolder(const std::string& folder)
 {
     ++m_nFolderListings;
-    COrvantaDlg::ListCaptureFolder(folder);
+    CMainWindow::ListCaptureFolder(folder);
 }
 
 void CObservedDlg::OnTimer(int nIdEvent)
 {
     if (nIdEvent == kStartupTimer)
         ++m_nStartupTicks;
-    COrvantaDlg::OnTimer(nIdEvent);
+    CMainWindow::OnTimer(nIdEvent);
 }
 
 bool CObservedDlg::event(QEvent* pEvent)
 {
     if (pEvent->type() == DeviceLostMessage)
         ++m_nDeviceLost;
-    return COrvantaDlg::event(pEvent);
+    return CMainWindow::event(pEvent);
 }
 
 MainWindowTest::MainWindowTest()
@@ -99,13 +99,13 @@ bool MainWindowTest::AllEnabled(const CDialogBase& panel, std::initializer_list<
 
 bool MainWindowTest::Is2DReady() const
 {
-    return m_pDlg->GetMode() == 0 && m_pDlg->m_p2DPanel->isVisible() && !m_pDlg->m_p3DPanel->isVisible()
+    return m_pDlg->GetModes().GetMode() == 0 && m_pDlg->m_p2DPanel->isVisible() && !m_pDlg->m_p3DPanel->isVisible()
         && AllEnabled(*m_pDlg->m_p2DPanel, k2DButtons, true);
 }
 
 bool MainWindowTest::Is3DReady() const
 {
-    return m_pDlg->GetMode() == 1 && m_pDlg->m_p3DPanel->isVisible() && !m_pDlg->m_p2DPanel->isVisible()
+    return m_pDlg->GetModes().GetMode() == 1 && m_pDlg->m_p3DPanel->isVisible() && !m_pDlg->m_p2DPanel->isVisible()
         && AllEnabled(*m_pDlg->m_p3DPanel, k3DButtons, true);
 }
 

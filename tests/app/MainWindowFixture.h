@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OrvantaDlg.h"
+#include "MainWindow.h"
 #include "UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 
 // The real main window, with what the tests need to see: the commands it is sent, the
 // ticks of its start-up timer, its folder listings and the lost-camera reports it handles.
-class CObservedDlg : public COrvantaDlg
+class CObservedDlg : public CMainWindow
 {
 public:
     void OnCommand(int nId) override;

@@ -96,7 +96,7 @@ TEST_F(MainWindowTest, In3DWithoutAStereoCameraTheControlsWaitForOne)
     Start();
     ASSERT_TRUE(WaitForFrame());
     Press(Qt::Key_2, Qt::ControlModifier);
-    EXPECT_EQ(m_pDlg->GetMode(), 1);
+    EXPECT_EQ(m_pDlg->GetModes().GetMode(), 1);
     EXPECT_TRUE(AllEnabled(*m_pDlg->m_p3DPanel, k3DButtons, false));
     EXPECT_EQ(m_pDlg->m_engine.HasVideoDevice(), 0) << "the plain camera's preview ended";
     EXPECT_TRUE(!m_pDlg->m_engine.GetVideoWindow() || !m_pDlg->m_engine.GetVideoWindow()->isVisible());
@@ -114,7 +114,7 @@ TEST_F(MainWindowTest, WebModeHidesThePictureButKeepsThePreviewRunning)
     Start();
     ASSERT_TRUE(WaitForFrame());
     Press(Qt::Key_3, Qt::ControlModifier);
-    EXPECT_EQ(m_pDlg->GetMode(), 2);
+    EXPECT_EQ(m_pDlg->GetModes().GetMode(), 2);
     for (const int nId : {IDC_FILELIST, IDC_FOLDER, IDC_BROWSE, IDC_MODETAB})
         EXPECT_TRUE(Control(nId)->isHidden()) << nId;
     EXPECT_TRUE(m_pDlg->m_p2DPanel->isHidden());
@@ -123,7 +123,7 @@ TEST_F(MainWindowTest, WebModeHidesThePictureButKeepsThePreviewRunning)
     EXPECT_FALSE(Control(IDC_MODEWEB)->isEnabled());
     EXPECT_TRUE(Control(IDC_MODE3D)->isEnabled());
     GstState state = GST_STATE_NULL;
-    gst_element_get_state(m_pDlg->m_engine.GetGraph(), &state, nullptr, 2 * GST_SECOND);
+    gst_element_get_state(m_pDlg->m_engine.GetPipeline(), &state, nullptr, 2 * GST_SECOND);
     EXPECT_EQ(state, GST_STATE_PLAYING);
 
     Press(Qt::Key_1, Qt::ControlModifier);
@@ -136,10 +136,10 @@ TEST_F(MainWindowTest, RemovalEventsAndOtherModesAreLeftAlone)
     Start();
     ASSERT_TRUE(WaitForFrame());
     const CVideoWindow* pWindow = m_pDlg->m_engine.GetVideoWindow();
-    EXPECT_TRUE(m_pDlg->OnDeviceChange(DBT_DEVICEREMOVECOMPLETE));
+    EXPECT_TRUE(m_pDlg->GetModes().OnDeviceChange(DBT_DEVICEREMOVECOMPLETE));
     ProcessEventsFor(300);
     EXPECT_EQ(m_pDlg->m_engine.GetVideoWindow(), pWindow);
-    EXPECT_EQ(m_pDlg->SelectMode(7), 1) << "an unknown mode changes no window";
+    EXPECT_EQ(m_pDlg->GetModes().SelectMode(7), 1) << "an unknown mode changes no window";
     EXPECT_TRUE(m_pDlg->m_p2DPanel->isVisible());
 }
 
@@ -167,7 +167,7 @@ TEST_F(MainWindowTest, AFailedCameraIsReleasedOnceAndWaitsForItsReturn)
     // without a device instead of reporting it lost over and over.
     ProcessEventsFor(1000);
     EXPECT_EQ(m_pDlg->m_nDeviceLost, 1);
-    EXPECT_EQ(m_pDlg->GetMode(), 0);
+    EXPECT_EQ(m_pDlg->GetModes().GetMode(), 0);
     EXPECT_EQ(m_pDlg->m_engine.HasVideoDevice(), 0);
     EXPECT_TRUE(AllEnabled(*m_pDlg->m_p2DPanel, k2DButtons, false));
     EXPECT_EQ(m_pDlg->m_p2DPanel->GetDlgItemText(1060).toStdString(), "No Device");

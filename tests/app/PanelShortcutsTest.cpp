@@ -6,8 +6,8 @@
 
 #include "AppSettings.h"
 #include "CaptureSession.h"
-#include "DialogFullContral.h"
-#include "DialogFullWindow.h"
+#include "FullScreenBar.h"
+#include "FullScreenWindow.h"
 #include "MainWindowControls.h"
 #include "Resource.h"
 #include "VirtualDeviceNames.h"
@@ -29,10 +29,10 @@ TEST_F(MainWindowTest, PanelKeysWorkFromTheMediaList)
     pList->setFocus();
 
     Press(Qt::Key_Plus, Qt::ShiftModifier, pList);
-    ASSERT_TRUE(WaitFor([&] { return std::abs(m_pDlg->m_engine.GetZoom() - 1.25) < 1e-9; }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return std::abs(m_pDlg->m_engine.GetPicture().GetZoom() - 1.25) < 1e-9; }, 3000));
     EXPECT_EQ(m_pDlg->m_p2DPanel->GetDlgItemText(1061), "x1.250000");
     Press(Qt::Key_Minus, Qt::NoModifier, pList);
-    ASSERT_TRUE(WaitFor([&] { return std::abs(m_pDlg->m_engine.GetZoom() - 1.0) < 1e-9; }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return std::abs(m_pDlg->m_engine.GetPicture().GetZoom() - 1.0) < 1e-9; }, 3000));
 
     Press(Qt::Key_F, Qt::NoModifier, pList);
     ASSERT_TRUE(WaitFor([&] { return m_pDlg->m_engine.GetSession().IsFrozen(); }, 3000)) << "F freezes";
@@ -50,25 +50,25 @@ TEST_F(MainWindowTest, HiddenAndDisabledButtonsIgnoreTheirKeys)
     QWidget* pZoomIn = panel.GetDlgItem(1034);
 
     // "0" is the hidden zoom reset's key; "I" the hidden invert's.
-    m_pDlg->m_engine.ZoomIn();
+    m_pDlg->m_engine.GetPicture().ZoomIn();
     for (const Qt::Key key : {Qt::Key_0, Qt::Key_I})
         Press(key, Qt::NoModifier, pZoomIn);
     ProcessEventsFor(200);
-    EXPECT_NEAR(m_pDlg->m_engine.GetZoom(), 1.25, 1e-9);
+    EXPECT_NEAR(m_pDlg->m_engine.GetPicture().GetZoom(), 1.25, 1e-9);
 
     panel.EnableControls(false);
     Press(Qt::Key_Plus, Qt::NoModifier, Control(IDC_FILELIST));
     Press(Qt::Key_Plus, Qt::NoModifier, pZoomIn);
     ProcessEventsFor(200);
-    EXPECT_NEAR(m_pDlg->m_engine.GetZoom(), 1.25, 1e-9);
+    EXPECT_NEAR(m_pDlg->m_engine.GetPicture().GetZoom(), 1.25, 1e-9);
 
     // In 3D mode the hidden 2D panel does not react; the 3D panel's own zoom does.
     panel.EnableControls(true);
     Press(Qt::Key_2, Qt::ControlModifier);
     ASSERT_TRUE(WaitFor([&] { return m_pDlg->m_p3DPanel->isVisible() && Is3DReady(); }));
-    const double dZoom = m_pDlg->m_engine.GetZoom();
+    const double dZoom = m_pDlg->m_engine.GetPicture().GetZoom();
     Press(Qt::Key_Equal, Qt::NoModifier, Control(IDC_FILELIST));
-    ASSERT_TRUE(WaitFor([&] { return m_pDlg->m_engine.GetZoom() > dZoom; }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return m_pDlg->m_engine.GetPicture().GetZoom() > dZoom; }, 3000));
     EXPECT_EQ(m_pDlg->m_p2DPanel->GetDlgItemText(1061), panel.GetDlgItemText(1061)) << "2D label untouched";
 }
 
@@ -81,27 +81,27 @@ TEST_F(MainWindowTest, TheFullScreenBarTakesItsKeys)
     ASSERT_TRUE(WaitForFrame());
     Press(Qt::Key_F11, Qt::NoModifier, Control(IDC_FILELIST));
     ASSERT_TRUE(WaitFor([&] { return m_pDlg->m_pFullBar && m_pDlg->m_pFullWindow; }, 3000));
-    CDialogFullContral& bar = *m_pDlg->m_pFullBar;
+    CFullScreenBar& bar = *m_pDlg->m_pFullBar;
     // The desktop under test is idle for long: the bar must not fade while the keys are pressed.
     bar.SetIdleSource([] { return std::chrono::milliseconds(0); });
 
-    EXPECT_EQ(bar.GetDlgItem(CDialogFullContral::IDC_ZOOMIN)->toolTip(), "Zoom In (+, =)");
-    EXPECT_EQ(bar.GetDlgItem(CDialogFullContral::IDC_EXIT)->toolTip(), "EXIT (Esc, F11)");
-    EXPECT_EQ(bar.GetDlgItem(CDialogFullContral::IDC_CAPTURE)->accessibleName(), "Capture");
+    EXPECT_EQ(bar.GetDlgItem(CFullScreenBar::IDC_ZOOMIN)->toolTip(), "Zoom In (+, =)");
+    EXPECT_EQ(bar.GetDlgItem(CFullScreenBar::IDC_EXIT)->toolTip(), "EXIT (Esc, F11)");
+    EXPECT_EQ(bar.GetDlgItem(CFullScreenBar::IDC_CAPTURE)->accessibleName(), "Capture");
 
-    QWidget* pFreeze = bar.GetDlgItem(CDialogFullContral::IDC_FREEZE);
+    QWidget* pFreeze = bar.GetDlgItem(CFullScreenBar::IDC_FREEZE);
     Press(Qt::Key_Plus, Qt::NoModifier, pFreeze);
-    ASSERT_TRUE(WaitFor([&] { return std::abs(m_pDlg->m_engine.GetZoom() - 1.25) < 1e-9; }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return std::abs(m_pDlg->m_engine.GetPicture().GetZoom() - 1.25) < 1e-9; }, 3000));
     Press(Qt::Key_R, Qt::NoModifier, pFreeze);
     ProcessEventsFor(200);
     EXPECT_FALSE(bar.IsRecording());
     // After a click on the picture the full window has the keys; they still reach the bar.
     Press(Qt::Key_Minus, Qt::NoModifier, m_pDlg->m_pFullWindow);
-    ASSERT_TRUE(WaitFor([&] { return std::abs(m_pDlg->m_engine.GetZoom() - 1.0) < 1e-9; }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return std::abs(m_pDlg->m_engine.GetPicture().GetZoom() - 1.0) < 1e-9; }, 3000));
 
     // The arrows move the magnified picture from the bar and the picture alike, Home centres it.
     for (int n = 0; n < 4; ++n)
-        m_pDlg->m_engine.ZoomIn();
+        m_pDlg->m_engine.GetPicture().ZoomIn();
     const struct
     {
         QWidget* pTarget;

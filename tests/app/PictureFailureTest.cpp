@@ -16,7 +16,7 @@ TEST_F(MainWindowTest, APictureThatCannotNegotiateIsToldNotFrozenInSilence)
     ASSERT_NE(pNotice, nullptr);
 
     // A format the camera cannot give: the running chain fails to agree on one.
-    GstElement* pFormat = gst_bin_get_by_name(GST_BIN(m_pDlg->m_engine.GetGraph()), "Capture Format");
+    GstElement* pFormat = gst_bin_get_by_name(GST_BIN(m_pDlg->m_engine.GetPipeline()), "Capture Format");
     ASSERT_NE(pFormat, nullptr);
     GstCaps* pCaps = gst_caps_from_string("video/x-raw,format=GRAY16_BE,width=7,height=5");
     g_object_set(pFormat, "caps", pCaps, nullptr);

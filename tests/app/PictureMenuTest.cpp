@@ -53,19 +53,19 @@ protected:
         int nDialogs = 0;
         for (const QDialog* pDialog : m_pDlg->findChildren<QDialog*>())
             nDialogs += pDialog->isWindow() && pDialog->isVisible() ? 1 : 0;
-        return {engine.GetColourPair(), engine.GetReadingGuide().bLine, engine.GetReadingGuide().bStrip,
-                engine.GetTurn(), nDialogs, CUserNotice::Instance().GetLastText()};
+        return {engine.GetPicture().GetColourPair(), engine.GetPicture().GetReadingGuide().bLine, engine.GetPicture().GetReadingGuide().bStrip,
+                engine.GetPicture().GetTurn(), nDialogs, CUserNotice::Instance().GetLastText()};
     }
 
     void Restore(const CPictureState& state)
     {
         CCaptureEngine& engine = m_pDlg->m_engine;
-        engine.SetColourPair(state.nColourPair);
-        CReadingGuide guide = engine.GetReadingGuide();
+        engine.GetPicture().SetColourPair(state.nColourPair);
+        CReadingGuide guide = engine.GetPicture().GetReadingGuide();
         guide.bLine = state.bLine;
         guide.bStrip = state.bStrip;
-        engine.SetReadingGuide(guide);
-        ASSERT_TRUE(engine.SetTurn(state.turn));
+        engine.GetPicture().SetReadingGuide(guide);
+        ASSERT_TRUE(engine.GetPicture().SetTurn(state.turn));
         for (QDialog* pDialog : m_pDlg->findChildren<QDialog*>()) {
             if (pDialog->isWindow())
                 pDialog->close();
@@ -140,11 +140,11 @@ TEST_F(PictureMenuTest, TheMenuShowsWhatIsOn)
     Start();
     ASSERT_TRUE(WaitForFrame());
     CCaptureEngine& engine = m_pDlg->m_engine;
-    engine.SetColourPair(3);
-    CReadingGuide guide = engine.GetReadingGuide();
+    engine.GetPicture().SetColourPair(3);
+    CReadingGuide guide = engine.GetPicture().GetReadingGuide();
     guide.bStrip = true;
-    engine.SetReadingGuide(guide);
-    ASSERT_TRUE(engine.SetTurn({0, true}));
+    engine.GetPicture().SetReadingGuide(guide);
+    ASSERT_TRUE(engine.GetPicture().SetTurn({0, true}));
     std::vector<CPopupItem> items;
     std::vector<CPopupItem> pairs;
     ASSERT_TRUE(OpenWindowMenu([&](QMenu& menu) {

@@ -49,7 +49,7 @@ TEST_F(MainWindowTest, WithoutACameraTheControlsWaitForOneToBePluggedIn)
 {
     PlugCamera(kDocumentCameraPath, false);
     Start();
-    EXPECT_EQ(m_pDlg->GetMode(), 0);
+    EXPECT_EQ(m_pDlg->GetModes().GetMode(), 0);
     EXPECT_TRUE(AllEnabled(*m_pDlg->m_p2DPanel, k2DButtons, false));
     EXPECT_EQ(m_pDlg->m_p2DPanel->GetDlgItemText(1060).toStdString(), "No Device");
 
@@ -80,7 +80,7 @@ TEST_F(MainWindowTest, TheStartupTimerFiresOnce)
     m_pDlg->resize(1000, 640);
     ProcessEventsFor(700);
     EXPECT_EQ(m_pDlg->m_nStartupTicks, 1);
-    EXPECT_FALSE(m_pDlg->KillTimer(COrvantaDlg::kStartupTimer)) << "already stopped";
+    EXPECT_FALSE(m_pDlg->KillTimer(CMainWindow::kStartupTimer)) << "already stopped";
 }
 
 // A busy UI thread can deliver a second tick of the start-up timer before the first one is
@@ -92,8 +92,8 @@ TEST_F(MainWindowTest, TwoStartupTicksDoTheStartupStepsOnce)
     config.write("<?xml version=\"1.0\" encoding=\"utf-8\"?><orvanta><web>adpublic.html</web></orvanta>");
     config.close();
     Start();
-    m_pDlg->OnTimer(COrvantaDlg::kStartupTimer);
-    m_pDlg->OnTimer(COrvantaDlg::kStartupTimer);
+    m_pDlg->OnTimer(CMainWindow::kStartupTimer);
+    m_pDlg->OnTimer(CMainWindow::kStartupTimer);
     const QUrl page = QUrl::fromLocalFile(QString::fromStdString(CAppUtility().GetAppFolder()) + "/adpublic.html");
     ASSERT_TRUE(WaitFor([&] {
         return m_pDlg->m_nFolderListings > 0
@@ -103,7 +103,7 @@ TEST_F(MainWindowTest, TwoStartupTicksDoTheStartupStepsOnce)
     // Longer than the timer's period and the wait after it.
     ProcessEventsFor(1500);
     EXPECT_EQ(m_pDlg->m_nFolderListings, 1);
-    EXPECT_FALSE(m_pDlg->KillTimer(COrvantaDlg::kStartupTimer)) << "stopped by the first tick";
+    EXPECT_FALSE(m_pDlg->KillTimer(CMainWindow::kStartupTimer)) << "stopped by the first tick";
 }
 
 TEST_F(MainWindowTest, TheSettingsAreSavedWhenTheWindowCloses)
@@ -147,10 +147,10 @@ TEST_F(MainWindowTest, TheWindowClosesWithItsCameraDialogsOpen)
 
     m_pDlg->close();
     EXPECT_FALSE(m_pDlg->IsCreated());
-    EXPECT_EQ(m_pDlg->m_engine.GetGraph(), nullptr);
+    EXPECT_EQ(m_pDlg->m_engine.GetPipeline(), nullptr);
     pFormat->GetList()->setCurrentRow(pFormat->GetList()->count() - 1);
     pFormat->accept();
-    EXPECT_EQ(m_pDlg->m_engine.GetGraph(), nullptr) << "no picture was rebuilt";
+    EXPECT_EQ(m_pDlg->m_engine.GetPipeline(), nullptr) << "no picture was rebuilt";
     EXPECT_TRUE(CUserNotice::Instance().GetLastText().startsWith(QStringLiteral("Format not changed")))
         << CUserNotice::Instance().GetLastText().toStdString();
 

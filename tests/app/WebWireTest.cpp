@@ -85,7 +85,7 @@ TEST_F(WebWireTest, DefaultSettingsShowTheKeyGuideWithoutTheWebEngine)
     EXPECT_EQ(BannerGuide()->size(), QSize(200, 90));
 
     Press(Qt::Key_3, Qt::ControlModifier);
-    ASSERT_EQ(m_pDlg->GetMode(), 2);
+    ASSERT_EQ(m_pDlg->GetModes().GetMode(), 2);
     EXPECT_TRUE(m_pDlg->m_pWebPanel->isVisible());
     EXPECT_TRUE(m_pDlg->m_pWebPanel->GetGuide()->isVisible());
     EXPECT_FALSE(HasWebEngine());
@@ -113,7 +113,7 @@ TEST_F(WebWireTest, WebModeWithoutAPageOffersAWayBackTo2D)
     Start();
     ASSERT_TRUE(WaitForFrame());
     Press(Qt::Key_3, Qt::ControlModifier);
-    ASSERT_EQ(m_pDlg->GetMode(), 2);
+    ASSERT_EQ(m_pDlg->GetModes().GetMode(), 2);
     QWidget* pBack = Control(IDC_MODE2D);
     ASSERT_TRUE(pBack->isVisible());
     EXPECT_TRUE(pBack->isEnabled());
@@ -129,7 +129,7 @@ TEST_F(WebWireTest, WebModeWithoutAPageOffersAWayBackTo2D)
     }
     EXPECT_TRUE(bTabStop);
     QTest::keyClick(pBack, Qt::Key_Space);
-    EXPECT_EQ(m_pDlg->GetMode(), 0);
+    EXPECT_EQ(m_pDlg->GetModes().GetMode(), 0);
     EXPECT_TRUE(Is2DReady());
     EXPECT_FALSE(m_pDlg->m_pWebPanel->isVisible());
     EXPECT_TRUE(m_pDlg->m_engine.GetVideoWindow()->isVisible());
@@ -149,7 +149,7 @@ TEST_F(WebWireTest, WebModeShowsTheWebSettingPageAnd2DModeHidesIt)
     EXPECT_FALSE(web.isVisible());
 
     Press(Qt::Key_3, Qt::ControlModifier);
-    EXPECT_EQ(m_pDlg->GetMode(), 2);
+    EXPECT_EQ(m_pDlg->GetModes().GetMode(), 2);
     EXPECT_TRUE(web.isVisible());
     EXPECT_FALSE(m_pDlg->m_p2DPanel->isVisible());
     EXPECT_EQ(web.geometry(), QRect(80, 15, m_pDlg->width() - 75, m_pDlg->height() - 15));

@@ -9,8 +9,8 @@
 #include "CameraSettings.h"
 #include "CaptureSession.h"
 #include "DesktopShell.h"
-#include "DialogFullContral.h"
-#include "DialogFullWindow.h"
+#include "FullScreenBar.h"
+#include "FullScreenWindow.h"
 #include "FilePropertiesDialog.h"
 #include "MainWindowControls.h"
 #include "MainWindowFixture.h"
@@ -133,7 +133,7 @@ TEST_F(WindowContrastTest, MainWindowDialogsMenusTooltipAndMessageBox)
         {"delete-question", [&] { shell.ConfirmTrash({"Snapshot.jpg"}, m_pDlg.get(), [](bool) {}); }},
         {"file-properties", [&] { (new CFilePropertiesDialog(folder + "/Snapshot.jpg", m_pDlg.get()))->show(); }},
         {"capture-folder-picker", [&] { shell.PickFolder(folder, m_pDlg.get(), [](const QString&) {}); }},
-        {"resolution-dialog", [&] { engine.GetSession().ChangeFormat(m_pDlg.get()); }},
+        {"resolution-dialog", [&] { ChooseCameraFormat(engine, m_pDlg.get()); }},
         {"camera-settings-dialog", [&] { ShowCameraSettings(engine, m_pDlg.get()); }},
         {"message-box", [&] {
              auto* pBox = new QMessageBox(QMessageBox::Warning, QStringLiteral("Talwick"),
@@ -197,7 +197,7 @@ TEST_F(WindowContrastTest, FullScreenBarOpaqueAndComeBackOverAWhitePage)
     ASSERT_TRUE(WaitForFrame());
     qobject_cast<QAbstractButton*>(m_pDlg->m_p2DPanel->GetDlgItem(1000))->click();
     ASSERT_TRUE(m_pDlg->m_pFullBar && m_pDlg->m_pFullWindow);
-    QPointer<CDialogFullContral> pBar = m_pDlg->m_pFullBar;
+    QPointer<CFullScreenBar> pBar = m_pDlg->m_pFullBar;
     std::chrono::milliseconds idle = 0ms;
     pBar->SetIdleSource([&idle] { return idle; });
     ASSERT_TRUE(QTest::qWaitForWindowExposed(pBar));
@@ -211,7 +211,7 @@ TEST_F(WindowContrastTest, FullScreenBarOpaqueAndComeBackOverAWhitePage)
     idle = 6000ms;
     ASSERT_TRUE(WaitFor([&] { return pBar->GetAlpha() == 0; }));
     idle = 0ms;
-    ASSERT_TRUE(WaitFor([&] { return pBar->GetFadeState() == CDialogFullContral::kFadeShown; }));
+    ASSERT_TRUE(WaitFor([&] { return pBar->GetFadeState() == CFullScreenBar::kFadeShown; }));
     ExpectReadable(QStringLiteral("full-screen-bar-come-back"), *pBar, overWhite());
 
     // The page shows through the bar between its buttons.
@@ -219,7 +219,7 @@ TEST_F(WindowContrastTest, FullScreenBarOpaqueAndComeBackOverAWhitePage)
     const QPoint gap(pBar->width() - 5, pBar->height() / 2);
     EXPECT_GT(ContrastRatio(overWhite().pixel(gap), overBlack.pixel(gap)), 2.0);
 
-    pBar->OnCommand(CDialogFullContral::IDC_EXIT);
+    pBar->OnCommand(CFullScreenBar::IDC_EXIT);
     EXPECT_TRUE(WaitFor([&] { return !m_pDlg->m_pFullBar && !m_pDlg->m_pFullWindow; }));
 }
 

@@ -5,44 +5,14 @@
 #include "VirtualDevices.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QPixmap>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gst/gst.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-
-namespace
-{
-// Runs the event loop for a while, idle between events.
-void RunEventLoop(int nMilliseconds)
-{
-    QEventLoop loop;
-    QTimer::singleShot(nMilliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-}
-
-bool WaitFor(const std::function<bool()>& condition, int nMilliseconds)
-{
-    const QDeadlineTimer deadline(nMilliseconds);
-    while (!condition())
-    {
-        if (deadline.hasExpired())
-            return false;
-        RunEventLoop(5);
-    }
-    return true;
-}
-
-void ProcessEventsFor(int nMilliseconds)
-{
-    RunEventLoop(nMilliseconds);
-}
 
 void UseVirtualDevicesOnly(bool bRegisterVirtual)
 {
@@ -63,7 +33,7 @@ bool CEventReceiver::event(QEvent* pEvent)
     if (pEvent->type() == GraphNotifyMessage)
     {
         ++m_nGraphNotify;
-        m_engine.HandleGraphEvents(this);
+        m_engine.HandlePipelineEvents(this);
         return true;
     }
     if (pEvent->type() == DeviceLostMessage)
@@ -87,12 +57,12 @@ CPreviewFixture::CPreviewFixture()
 CPreviewFixture::~CPreviewFixture()
 {
     m_engine.Stop();
-    m_engine.ReleaseGraph();
+    m_engine.ReleasePipeline();
 }
 
 bool CPreviewFixture::Start(int nIndex, int nWidth, int nHeight)
 {
-    m_engine.CreateGraph();
+    m_engine.CreatePipeline();
     QObject::connect(m_engine.GetVideoWindow(), &CVideoWindow::FramePainted, &m_host, [this](GstClockTime pts) {
         ++m_nPainted;
         if (!GST_CLOCK_TIME_IS_VALID(m_newestPainted) || pts > m_newestPainted)
@@ -150,4 +120,21 @@ std::string TemporaryPath(const char* fileName)
 {
     static QTemporaryDir folder;
     return (folder.path() + QLatin1Char('/') + QString::fromUtf8(fileName)).toStdString();
+}
+
+double BlackOrWhiteShare(const QImage& image, int nTolerance)
+{
+    long nPlain = 0;
+    for (int y = 0; y < image.height(); ++y)
+    {
+        const uchar* pRow = image.constScanLine(y);
+        for (int x = 0; x < image.width(); ++x)
+        {
+            const uchar* p = pRow + 3 * x;
+            const bool bBlack = p[0] <= nTolerance && p[1] <= nTolerance && p[2] <= nTolerance;
+            const bool bWhite = p[0] >= 255 - nTolerance && p[1] >= 255 - nTolerance && p[2] >= 255 - nTolerance;
+            nPlain += bBlack || bWhite;
+        }
+    }
+    return static_cast<double>(nPlain) / (static_cast<double>(image.width()) * image.height());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CaptureEngine.h"
+#include "TestWait.h"
 
 #include <QEvent>
 #include <QImage>
@@ -9,13 +10,6 @@
 
 #include <functional>
 #include <string>
-
-// Processes events until the condition holds or nMilliseconds passed; true when it held.
-bool WaitFor(const std::function<bool()>& condition, int nMilliseconds = 10000);
-
-// Processes events for nMilliseconds: only where time itself is what a test needs (to show
-// that something does NOT happen, or that a frozen picture stays frozen).
-void ProcessEventsFor(int nMilliseconds);
 
 // Leaves only the virtual devices visible to device monitors, whatever the machine has
 // plugged in: the other providers drop below the rank monitors use. With bRegisterVirtual
@@ -67,6 +61,9 @@ public:
 // Mean absolute difference per channel of two images of the same size (RGB888); a large
 // number when the sizes differ.
 double MeanDifference(const QImage& a, const QImage& b);
+
+// Share of pixels (RGB888) whose channels are all within nTolerance of black or of white.
+double BlackOrWhiteShare(const QImage& image, int nTolerance = 48);
 
 // The centre half of an image, enlarged twice: what a 2x zoom of it shows.
 QImage CentreEnlarged(const QImage& image);

@@ -12,7 +12,7 @@ namespace
 {
 bool PipelineHas(const CCaptureEngine& engine, const char* name)
 {
-    GstElement* pElement = engine.GetGraph() ? gst_bin_get_by_name(GST_BIN(engine.GetGraph()), name) : nullptr;
+    GstElement* pElement = engine.GetPipeline() ? gst_bin_get_by_name(GST_BIN(engine.GetPipeline()), name) : nullptr;
     if (pElement)
         gst_object_unref(pElement);
     return pElement != nullptr;
@@ -21,7 +21,7 @@ bool PipelineHas(const CCaptureEngine& engine, const char* name)
 // The identity of the camera whose source sits in the "Video Capture" bin.
 std::string BoundCameraPath(const CCaptureEngine& engine)
 {
-    GstElement* pCapture = gst_bin_get_by_name(GST_BIN(engine.GetGraph()), "Video Capture");
+    GstElement* pCapture = gst_bin_get_by_name(GST_BIN(engine.GetPipeline()), "Video Capture");
     if (!pCapture)
         return {};
     std::string path;
@@ -49,10 +49,10 @@ TEST(DeviceCatalogue, WithoutDevicesNothingIsListedOrSelected)
     EXPECT_EQ(engine.EnumAudioDevices(), 0);
     EXPECT_EQ(engine.HasVideoDevice(), 0);
     EXPECT_EQ(engine.GetCurrentVideoDevice(), -1);
-    engine.CreateGraph();
+    engine.CreatePipeline();
     EXPECT_EQ(engine.SelectVideoDevice(0), CaptureFailed);
     EXPECT_EQ(engine.SelectAudioDevice(0), CaptureFailed);
-    EXPECT_EQ(GST_BIN_NUMCHILDREN(GST_BIN(engine.GetGraph())), 0);
+    EXPECT_EQ(GST_BIN_NUMCHILDREN(GST_BIN(engine.GetPipeline())), 0);
     int nWidth = 0, nHeight = 0;
     std::int32_t nFrameTime = 0;
     EXPECT_EQ(engine.GetCaptureFormat(nWidth, nHeight, nFrameTime), 0);
@@ -72,7 +72,7 @@ TEST(DeviceCatalogue, ListsTheVirtualDevicesWithTheirNames)
     EXPECT_EQ(strDisplay, QString::fromUtf8(kMicrophonePath));
     EXPECT_EQ(strFriendly, QString::fromUtf8(kMicrophoneName));
 
-    engine.CreateGraph();
+    engine.CreatePipeline();
     EXPECT_EQ(engine.SelectAudioDevice(0), CaptureOk);
     EXPECT_TRUE(PipelineHas(engine, "Audio Capture"));
     EXPECT_EQ(engine.SelectVideoDevice(0), CaptureOk);
@@ -92,14 +92,14 @@ TEST(DeviceCatalogue, IndexesOutsideTheListsAreRefused)
     EXPECT_EQ(engine.GetAudioDeviceName(-1, strDisplay, strFriendly), 0);
     EXPECT_EQ(strDisplay, "unchanged");
     EXPECT_EQ(strFriendly, "unchanged");
-    engine.CreateGraph();
+    engine.CreatePipeline();
     for (const int nIndex : {-1, nCount})
     {
         EXPECT_EQ(engine.SelectVideoDevice(nIndex), CaptureFailed) << nIndex;
         EXPECT_EQ(engine.SelectAudioDevice(nIndex), CaptureFailed) << nIndex;
     }
     EXPECT_EQ(engine.HasVideoDevice(), 0);
-    EXPECT_EQ(GST_BIN_NUMCHILDREN(GST_BIN(engine.GetGraph())), 0);
+    EXPECT_EQ(GST_BIN_NUMCHILDREN(GST_BIN(engine.GetPipeline())), 0);
 }
 
 // Two cameras of one model share their friendly name; the display name tells them apart,
@@ -119,7 +119,7 @@ TEST(DeviceCatalogue, CamerasWithTheSameFriendlyNameAreToldApart)
     EXPECT_EQ(engine.FindVideoDevice(strSecond), 1);
     EXPECT_EQ(engine.FindVideoDevice(strSecond.toUpper()), -1) << "finding compares exactly";
 
-    engine.CreateGraph();
+    engine.CreatePipeline();
     ASSERT_EQ(engine.SelectVideoDevice(1), CaptureOk);
     EXPECT_EQ(engine.GetCurrentVideoDevice(), 1);
     EXPECT_EQ(BoundCameraPath(engine), secondPath);
@@ -140,7 +140,7 @@ TEST(DeviceCatalogue, BindingMatchesTheDisplayNameIgnoringCase)
     ASSERT_TRUE(CVirtualDevices::AddCamera("virtual:camera-a", "Second"));
     CCaptureEngine engine;
     ASSERT_EQ(engine.EnumVideoDevices(), 3);
-    engine.CreateGraph();
+    engine.CreatePipeline();
     ASSERT_EQ(engine.SelectVideoDevice(2), CaptureOk);
     EXPECT_EQ(BoundCameraPath(engine), "virtual:Camera-A");
     // The names stored are those of the index asked for.

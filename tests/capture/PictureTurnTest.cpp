@@ -1,5 +1,4 @@
 #include "CameraControls.h"
-#include "CameraDialogs.h"
 #include "CaptureTestSupport.h"
 #include "PictureTurn.h"
 #include "UserSettings.h"
@@ -53,23 +52,6 @@ bool WaitForTurnedFrames(CPreviewFixture& fixture, const QSize& size)
     return bSized && fixture.WaitForNewFrame() && fixture.WaitForNewFrame();
 }
 
-// The camera dialogs as the user works them: the controls the engine hands over are kept, and
-// the test changes them as the dialog's sliders would.
-class CHeldCameraDialogs final : public ICameraDialogs
-{
-public:
-    void ShowControls(std::unique_ptr<ICameraControls> pControls, const QString&, QWidget*) const override
-    {
-        m_pControls = std::move(pControls);
-    }
-    void ChooseFormat(std::vector<CCaptureFormat>, const CCaptureFormat&, QWidget*, const QObject*,
-                      std::function<void(const CCaptureFormat&)>) const override
-    {
-    }
-
-    mutable std::unique_ptr<ICameraControls> m_pControls;
-};
-
 // A camera of its own for a test, unplugged when the test ends.
 class CPluggedCamera
 {
@@ -121,20 +103,20 @@ TEST(PictureTurn, SnapshotsAndThePictureAreTurnedAsAsked)
     CCaptureEngine& engine = fixture.m_engine;
     ASSERT_TRUE(fixture.Start());
     const std::string uprightPath = TemporaryPath("turn-upright.jpg");
-    ASSERT_EQ(engine.SaveSnapshot(QString::fromStdString(uprightPath)), 1);
+    ASSERT_EQ(engine.GetFrames().SaveSnapshot(QString::fromStdString(uprightPath)), 1);
     const QImage upright = ReadSnapshot(uprightPath);
     ASSERT_EQ(upright.size(), QSize(640, 480));
 
     for (const CCase& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.turn.nQuarterTurns << " quarter turns, mirror " << c.turn.bMirror);
-        ASSERT_TRUE(engine.SetTurn(c.turn));
-        EXPECT_EQ(engine.GetTurn(), c.turn);
+        ASSERT_TRUE(engine.GetPicture().SetTurn(c.turn));
+        EXPECT_EQ(engine.GetPicture().GetTurn(), c.turn);
         const QImage expected = Turned(upright, c.turn);
         ASSERT_TRUE(WaitForTurnedFrames(fixture, expected.size()));
         const std::string path = TemporaryPath(
             ("turned-" + std::to_string(c.turn.nQuarterTurns) + (c.turn.bMirror ? "-mirrored" : "") + ".jpg").c_str());
-        ASSERT_EQ(engine.SaveSnapshot(QString::fromStdString(path)), 1);
+        ASSERT_EQ(engine.GetFrames().SaveSnapshot(QString::fromStdString(path)), 1);
         const QImage snapshot = ReadSnapshot(path);
         ASSERT_EQ(snapshot.size(), expected.size());
         const double dMatch = MeanDifference(snapshot, expected);
@@ -145,10 +127,10 @@ TEST(PictureTurn, SnapshotsAndThePictureAreTurnedAsAsked)
         const QRect placed = engine.GetVideoWindow()->geometry();
         EXPECT_EQ(placed.width() > placed.height(), !TurnSwapsSides(c.turn)) << placed.width() << "x" << placed.height();
     }
-    ASSERT_TRUE(engine.SetTurn({}));
+    ASSERT_TRUE(engine.GetPicture().SetTurn({}));
     ASSERT_TRUE(WaitForTurnedFrames(fixture, upright.size()));
     const std::string backPath = TemporaryPath("turn-back.jpg");
-    ASSERT_EQ(engine.SaveSnapshot(QString::fromStdString(backPath)), 1);
+    ASSERT_EQ(engine.GetFrames().SaveSnapshot(QString::fromStdString(backPath)), 1);
     EXPECT_LT(MeanDifference(ReadSnapshot(backPath), upright), 6.0);
 }
 
@@ -166,7 +148,7 @@ TEST(PictureTurn, EachCameraGetsItsTurnBackFromTheUsersSettings)
         const int nSecond = second.IndexIn(fixture.m_engine);
         ASSERT_GE(nSecond, 0);
         ASSERT_TRUE(fixture.Start(nSecond));
-        ASSERT_TRUE(fixture.m_engine.SetTurn(sideways));
+        ASSERT_TRUE(fixture.m_engine.GetPicture().SetTurn(sideways));
         ASSERT_TRUE(pSettings->Save());
     }
     for (const bool bSecond : {true, false})
@@ -180,7 +162,7 @@ TEST(PictureTurn, EachCameraGetsItsTurnBackFromTheUsersSettings)
             nIndex = nIndex == 0 ? 1 : 0;
         ASSERT_TRUE(fixture.Start(nIndex));
         const CCameraTurn expected = bSecond ? sideways : CCameraTurn{};
-        EXPECT_EQ(fixture.m_engine.GetTurn(), expected);
+        EXPECT_EQ(fixture.m_engine.GetPicture().GetTurn(), expected);
         int nWidth = 0;
         int nHeight = 0;
         BitmapInfoHeader header{};
@@ -195,8 +177,6 @@ TEST(PictureTurn, CameraSettingsComeBackWhenTheCameraIsPluggedInAgain)
 {
     const std::string settingsPath = TemporaryPath("control-settings/talwick.conf");
     auto pSettings = std::make_shared<CUserSettings>(QString::fromStdString(settingsPath));
-    CHeldCameraDialogs dialogs;
-    RegisterCameraDialogs(&dialogs);
     double dDefaultLevel = 0.0;
     {
         const CPluggedCamera camera("virtual:document-camera-controls");
@@ -206,16 +186,16 @@ TEST(PictureTurn, CameraSettingsComeBackWhenTheCameraIsPluggedInAgain)
         ASSERT_GE(nIndex, 0);
         ASSERT_TRUE(fixture.Start(nIndex));
         dDefaultLevel = MeanLevel(fixture.Shown());
-        ASSERT_EQ(fixture.m_engine.ShowDevicePropertyPages(&fixture.m_host), CaptureOk);
-        ASSERT_TRUE(dialogs.m_pControls);
+        // As the settings dialog's slider would.
+        const std::unique_ptr<ICameraControls> pControls = fixture.m_engine.OpenKeptControls();
+        ASSERT_TRUE(pControls);
         bool bChanged = false;
-        for (const CCameraControl& control : dialogs.m_pControls->List())
+        for (const CCameraControl& control : pControls->List())
         {
             if (control.strName == QLatin1String("Brightness"))
-                bChanged = dialogs.m_pControls->Set(control.nId, 60);
+                bChanged = pControls->Set(control.nId, 60);
         }
         ASSERT_TRUE(bChanged);
-        dialogs.m_pControls.reset();
     }
     // Unplugged with the block's end, and plugged in again.
     const CPluggedCamera camera("virtual:document-camera-controls");
@@ -226,9 +206,10 @@ TEST(PictureTurn, CameraSettingsComeBackWhenTheCameraIsPluggedInAgain)
     ASSERT_TRUE(fixture.Start(nIndex));
     ASSERT_TRUE(fixture.WaitForNewFrame());
     EXPECT_GT(MeanLevel(fixture.Shown()), dDefaultLevel + 20);
-    ASSERT_EQ(fixture.m_engine.ShowDevicePropertyPages(&fixture.m_host), CaptureOk);
+    const std::unique_ptr<ICameraControls> pControls = fixture.m_engine.OpenKeptControls();
+    ASSERT_TRUE(pControls);
     bool bFound = false;
-    for (const CCameraControl& control : dialogs.m_pControls->List())
+    for (const CCameraControl& control : pControls->List())
     {
         if (control.strName == QLatin1String("Brightness"))
         {
@@ -237,6 +218,4 @@ TEST(PictureTurn, CameraSettingsComeBackWhenTheCameraIsPluggedInAgain)
         }
     }
     EXPECT_TRUE(bFound);
-    dialogs.m_pControls.reset();
-    RegisterCameraDialogs(nullptr);
 }

@@ -37,7 +37,7 @@ TEST(Preview, ChainRunsFromTheCameraThroughThresholdAndZoomToTheGrabber)
     // The turn stage is in the chain upright too, so that a turn needs no new chain.
     const std::vector<std::string> expected = {"Video Capture", "Turn Converter", "Turn", "Converter",
                                                "ThresholdRGB24", "Zoom InOut", "Sample Grabber"};
-    EXPECT_EQ(ChainFromCamera(fixture.m_engine.GetGraph()), expected);
+    EXPECT_EQ(ChainFromCamera(fixture.m_engine.GetPipeline()), expected);
     int nWidth = 0, nHeight = 0;
     BitmapInfoHeader header;
     ASSERT_EQ(fixture.m_engine.GetFrameFormat(nWidth, nHeight, header), CaptureOk);
@@ -55,7 +55,7 @@ TEST(Preview, SetCaptureFormatThenGet)
     CPreviewFixture fixture;
     UseVirtualDevicesOnly(true);
     CCaptureEngine& engine = fixture.m_engine;
-    engine.CreateGraph();
+    engine.CreatePipeline();
     ASSERT_EQ(engine.SelectVideoDevice(0), CaptureOk);
     int nWidth = 0, nHeight = 0;
     std::int32_t nFrameTime = 0;
@@ -81,7 +81,7 @@ TEST(Preview, PauseFreezesThePictureAndRunResumesIt)
     const GstClockTime frozen = fixture.m_newestPainted;
     ProcessEventsFor(400);
     EXPECT_EQ(fixture.m_newestPainted, frozen);
-    EXPECT_TRUE(fixture.m_engine.CopyCurrentFrame()) << "the frozen frame stays readable";
+    EXPECT_TRUE(fixture.m_engine.GetFrames().CopyCurrentFrame()) << "the frozen frame stays readable";
     ASSERT_EQ(fixture.m_engine.Run(), CaptureOk);
     EXPECT_TRUE(fixture.WaitForNewFrame());
     EXPECT_EQ(fixture.m_engine.Stop(), CaptureOk);
@@ -97,13 +97,13 @@ TEST(Preview, AFrozenPictureFollowsTheZoom)
     ProcessEventsFor(100);    // a frame under way when pausing may still land
     const GstClockTime frozen = fixture.m_newestPainted;
     const QImage whole = fixture.Shown();
-    const CFrameBlock wholeBlock = fixture.m_engine.CopyCurrentFrame();
+    const CFrameBlock wholeBlock = fixture.m_engine.GetFrames().CopyCurrentFrame();
     for (int nStep = 0; nStep < 4; ++nStep)
-        fixture.m_engine.ZoomIn();
+        fixture.m_engine.GetPicture().ZoomIn();
     ASSERT_TRUE(WaitFor([&] { return MeanDifference(fixture.Shown(), whole) > 5.0; }));
     EXPECT_EQ(fixture.m_newestPainted, frozen) << "no new frame was shown";
     EXPECT_LT(MeanDifference(fixture.Shown(), CentreEnlarged(whole)), 0.5 * MeanDifference(fixture.Shown(), whole));
-    const CFrameBlock zoomedBlock = fixture.m_engine.CopyCurrentFrame();
+    const CFrameBlock zoomedBlock = fixture.m_engine.GetFrames().CopyCurrentFrame();
     ASSERT_TRUE(wholeBlock && zoomedBlock);
     ASSERT_EQ(zoomedBlock.nSize, wholeBlock.nSize);
     EXPECT_NE(std::memcmp(zoomedBlock.pBytes.get(), wholeBlock.pBytes.get(), static_cast<size_t>(wholeBlock.nSize)), 0);
@@ -116,8 +116,8 @@ TEST(Preview, HiddenWindowAndOperationsWithoutAPipeline)
     EXPECT_EQ(engine.Pause(), CaptureNoObject);
     EXPECT_EQ(engine.Stop(), CaptureNoObject);
     EXPECT_EQ(engine.SetVideoHidden(true), 0);
-    EXPECT_EQ(engine.HandleGraphEvents(nullptr), CaptureNoObject);
-    EXPECT_FALSE(engine.CopyCurrentFrame());
+    EXPECT_EQ(engine.HandlePipelineEvents(nullptr), CaptureNoObject);
+    EXPECT_FALSE(engine.GetFrames().CopyCurrentFrame());
 
     CPreviewFixture fixture;
     ASSERT_TRUE(fixture.Start());
@@ -139,13 +139,13 @@ TEST(Preview, FailedCameraGivesExactlyOneDeviceLost)
     ASSERT_TRUE(fixture.Start());
     CEventReceiver receiver(fixture.m_engine);
     ASSERT_EQ(fixture.m_engine.SetEventWindow(&receiver), CaptureOk);
-    receiver.m_onDeviceLost = [&] { fixture.m_engine.ReleaseGraph(); };
+    receiver.m_onDeviceLost = [&] { fixture.m_engine.ReleasePipeline(); };
 
     ASSERT_TRUE(CVirtualDevices::FailCamera(kDocumentCameraPath));
     ASSERT_TRUE(WaitFor([&] { return receiver.m_nDeviceLost > 0; }));
     EXPECT_GE(receiver.m_nGraphNotify, 1);
     EXPECT_EQ(fixture.m_engine.HasVideoDevice(), 0);
-    EXPECT_EQ(fixture.m_engine.HandleGraphEvents(&receiver), CaptureNoObject);
+    EXPECT_EQ(fixture.m_engine.HandlePipelineEvents(&receiver), CaptureNoObject);
 
     // Plugging it in again is no loss.
     ASSERT_TRUE(CVirtualDevices::AddCamera(kDocumentCameraPath));
@@ -172,66 +172,37 @@ TEST(Preview, OneReportPerCameraEvenWhenTheReceiverKeepsThePipeline)
     CVirtualDevices::AddCamera(kDocumentCameraPath);
 }
 
-TEST(Preview, ZoomStepsAndLimits)
+// The picture model holds the zoom and the contrast whether or not there is a pipeline: a
+// chain built later takes them as they are.
+TEST(Preview, AChainBuiltAfterThePictureChangedShowsItAsItIs)
 {
-    CCaptureEngine engine;
-    EXPECT_EQ(engine.ZoomIn(), 0) << "no zoom stage yet";
-    EXPECT_EQ(engine.ResetZoom(), 0);
-    EXPECT_EQ(engine.GetZoom(), 1.0);
-
     CPreviewFixture fixture;
+    CPictureModel& picture = fixture.m_engine.GetPicture();
+    picture.StepContrast();
+    for (int nStep = 0; nStep < 4; ++nStep)
+        picture.ZoomIn();
     ASSERT_TRUE(fixture.Start());
-    CCaptureEngine& preview = fixture.m_engine;
-    EXPECT_EQ(preview.ZoomOut(), 0) << "1.0 is the least";
-    EXPECT_EQ(preview.GetZoom(), 1.0);
-    for (int nStep = 1; nStep <= 28; ++nStep)
-        ASSERT_EQ(preview.ZoomIn(), 1) << nStep;
-    EXPECT_EQ(preview.GetZoom(), 8.0);
-    EXPECT_EQ(preview.ZoomIn(), 0) << "8.0 is the most";
-    EXPECT_EQ(preview.GetZoom(), 8.0);
-    EXPECT_EQ(preview.ZoomOut(), 1);
-    EXPECT_EQ(preview.GetZoom(), 7.75);
-
-    // The contrast zoom and the reset write the stage but leave the cache to the next read.
-    EXPECT_EQ(preview.SetContrastZoom(), 1);
-    EXPECT_EQ(preview.GetZoom(), 1.1);
-    EXPECT_EQ(preview.ZoomOut(), 1);
-    EXPECT_DOUBLE_EQ(preview.GetZoom(), 0.85);
-    EXPECT_EQ(preview.ResetZoom(), 1);
-    EXPECT_EQ(preview.GetZoom(), 1.0);
+    EXPECT_DOUBLE_EQ(fixture.m_engine.GetView().dFactor, 2.0);
+    ASSERT_TRUE(fixture.WaitForNewFrame());
+    ASSERT_TRUE(fixture.WaitForNewFrame());
+    EXPECT_EQ(BlackOrWhiteShare(fixture.Shown(), 0), 1.0) << "black and white has no greys";
 }
 
-TEST(Preview, ThresholdModeOutsideItsRangeIsRefused)
-{
-    CCaptureEngine engine;
-    EXPECT_EQ(engine.SetThresholdMode(1), 0) << "no threshold stage yet";
-    EXPECT_EQ(engine.SetThresholdInvert(1), 0);
-
-    CPreviewFixture fixture;
-    ASSERT_TRUE(fixture.Start());
-    for (const int nMode : {-1, 3})
-        EXPECT_EQ(fixture.m_engine.SetThresholdMode(nMode), 0) << nMode;
-    for (const int nMode : {0, 1, 2})
-        EXPECT_EQ(fixture.m_engine.SetThresholdMode(nMode), 1) << nMode;
-    EXPECT_EQ(fixture.m_engine.SetThresholdInvert(1), 1);
-}
-
-TEST(Preview, ReleaseGraphForgetsTheDeviceButKeepsTheControls)
+TEST(Preview, ReleasePipelineForgetsTheDeviceButKeepsThePicture)
 {
     CPreviewFixture fixture;
     ASSERT_TRUE(fixture.Start());
     CCaptureEngine& engine = fixture.m_engine;
-    EXPECT_EQ(engine.ReleaseGraph(), 1);
-    EXPECT_EQ(engine.GetGraph(), nullptr);
+    EXPECT_EQ(engine.ReleasePipeline(), 1);
+    EXPECT_EQ(engine.GetPipeline(), nullptr);
     EXPECT_EQ(engine.GetVideoWindow(), nullptr);
     EXPECT_EQ(engine.HasVideoDevice(), 0);
     QString strDisplay, strFriendly;
     EXPECT_EQ(engine.GetVideoDeviceName(0, strDisplay, strFriendly), 0);
-    EXPECT_FALSE(engine.CopyCurrentFrame());
-    // The threshold and zoom controls reach their stages, now out of any pipeline.
-    EXPECT_EQ(engine.SetThresholdMode(1), 1);
-    EXPECT_EQ(engine.ZoomIn(), 1);
-    EXPECT_EQ(engine.GetZoom(), 1.25);
+    EXPECT_FALSE(engine.GetFrames().CopyCurrentFrame());
+    // The picture's state is the model's: it outlives the pipeline.
+    EXPECT_TRUE(engine.GetPicture().ZoomIn());
+    EXPECT_EQ(engine.GetPicture().GetZoom(), 1.25);
 }
 
 // Changing the camera as the camera menu does: stop, select, build, place, run.
@@ -253,10 +224,10 @@ TEST(Preview, AnotherCameraReplacesTheFirstInTheRunningPipeline)
     // The turn stage is in the chain upright too, so that a turn needs no new chain.
     const std::vector<std::string> expected = {"Video Capture", "Turn Converter", "Turn", "Converter",
                                                "ThresholdRGB24", "Zoom InOut", "Sample Grabber"};
-    EXPECT_EQ(ChainFromCamera(engine.GetGraph()), expected);
+    EXPECT_EQ(ChainFromCamera(engine.GetPipeline()), expected);
     // Only one camera is left in the pipeline.
     int nCameras = 0;
-    GstIterator* pSources = gst_bin_iterate_sources(GST_BIN(engine.GetGraph()));
+    GstIterator* pSources = gst_bin_iterate_sources(GST_BIN(engine.GetPipeline()));
     GValue item = G_VALUE_INIT;
     while (gst_iterator_next(pSources, &item) == GST_ITERATOR_OK)
     {

@@ -41,7 +41,7 @@ public:
     {
         m_receiver.m_onDeviceLost = [this] {
             Engine().SetVideoHidden(true);
-            Engine().ReleaseGraph();
+            Engine().ReleasePipeline();
         };
     }
 
@@ -106,8 +106,8 @@ public:
         std::int32_t nFrameTime = 0;
         engine.GetCaptureFormat(nWidth, nHeight, nFrameTime);
         engine.Stop();
-        engine.ReleaseGraph();
-        engine.CreateGraph();
+        engine.ReleasePipeline();
+        engine.CreatePipeline();
         WatchVideoWindow();
         engine.SelectVideoDevice(nIndex);
         engine.SetCaptureFormat(nWidth, nHeight, nFrameTime);
@@ -313,9 +313,9 @@ TEST(Recording, PictureAndFileAreUnprocessed)
     ASSERT_TRUE(fixture.StartPreview());
     CCaptureEngine& engine = fixture.Engine();
     const QImage plain = fixture.m_preview.Shown();
-    engine.SetThresholdMode(1);
+    engine.GetPicture().StepContrast();
     for (int nStep = 0; nStep < 4; ++nStep)
-        engine.ZoomIn();
+        engine.GetPicture().ZoomIn();
     ASSERT_TRUE(fixture.PictureRuns());
     const double dProcessed = MeanDifference(fixture.m_preview.Shown(), plain);
 
@@ -351,15 +351,15 @@ TEST(Recording, TheFileIsTurnedAsThePictureIs)
     ASSERT_TRUE(fixture.StartPreview());
     CCaptureEngine& engine = fixture.Engine();
     const QImage upright = fixture.m_preview.Shown();
-    ASSERT_TRUE(engine.SetTurn({1, false}));
+    ASSERT_TRUE(engine.GetPicture().SetTurn({1, false}));
 
     const std::string base = fixture.PathOf("turned.asf");
     EXPECT_EQ(fixture.StartRecording(base), CaptureOk);
     ASSERT_TRUE(fixture.RecordFor(RecordSeconds));
-    EXPECT_FALSE(engine.SetTurn({2, false}));
-    EXPECT_EQ(engine.GetTurn(), (CCameraTurn{1, false}));
-    EXPECT_TRUE(engine.SetTurn({1, true}));
-    EXPECT_TRUE(engine.SetTurn({1, false}));
+    EXPECT_FALSE(engine.GetPicture().SetTurn({2, false}));
+    EXPECT_EQ(engine.GetPicture().GetTurn(), (CCameraTurn{1, false}));
+    EXPECT_TRUE(engine.GetPicture().SetTurn({1, true}));
+    EXPECT_TRUE(engine.GetPicture().SetTurn({1, false}));
     fixture.StopRecording();
     EXPECT_TRUE(fixture.PictureRuns());
     ExpectRecordingOfTheUsualLength(base + ".wmv", 480, 640, false, fixture.RecordedSeconds());
@@ -416,7 +416,7 @@ TEST(Recording, LostCameraLeavesAPlayableFileOfWhatWasRecorded)
         ASSERT_TRUE(WaitFor([&] { return fixture.m_receiver.m_nDeviceLost > 0; }));
         ProcessEventsFor(300);    // a second report would come now
         EXPECT_EQ(fixture.m_receiver.m_nDeviceLost, 1);
-        EXPECT_EQ(fixture.Engine().GetGraph(), nullptr);
+        EXPECT_EQ(fixture.Engine().GetPipeline(), nullptr);
         ExpectRecordingOfTheUsualLength(base + ".wmv", 640, 480, lost.bSound, fixture.RecordedSeconds());
         ASSERT_TRUE(CVirtualDevices::AddCamera(kDocumentCameraPath));
     }
@@ -448,9 +448,9 @@ TEST(Recording, EndingDoesNotWaitAndTellsOnceWhenTheFileIsComplete)
     ASSERT_TRUE(fixture.RecordFor(RecordSeconds));
     CEnd ended;
     fixture.MarkEnd();
-    ASSERT_EQ(fixture.Engine().EndRecording(Watch(ended)), CaptureOk);
+    ASSERT_EQ(fixture.Engine().GetRecorder().End(Watch(ended)), CaptureOk);
     EXPECT_EQ(ended.nCalls, 0) << "the call returns before the file is done";
-    EXPECT_EQ(fixture.Engine().EndRecording(Watch(ended)), CaptureNoWriter) << "one end at a time";
+    EXPECT_EQ(fixture.Engine().GetRecorder().End(Watch(ended)), CaptureNoWriter) << "one end at a time";
     ASSERT_TRUE(WaitFor([&] { return ended.nCalls > 0; }, 20000));
     EXPECT_TRUE(fixture.PictureRuns());
     EXPECT_EQ(ended.nCalls, 1);
@@ -463,13 +463,13 @@ TEST(Recording, EndingDoesNotWaitAndTellsOnceWhenTheFileIsComplete)
     EXPECT_EQ(fixture.StartRecording(stoppedBase), CaptureOk);
     ASSERT_TRUE(fixture.RecordFor(RecordSeconds));
     CEnd stopped;
-    ASSERT_EQ(fixture.Engine().EndRecording(Watch(stopped)), CaptureOk);
+    ASSERT_EQ(fixture.Engine().GetRecorder().End(Watch(stopped)), CaptureOk);
     fixture.Engine().Stop();
     EXPECT_EQ(stopped.nCalls, 1) << "the stop finished the file";
     EXPECT_TRUE(stopped.bTornDown);
     EXPECT_TRUE(stopped.bOk);
     EXPECT_TRUE(Exists(stoppedBase + ".wmv"));
-    EXPECT_EQ(fixture.Engine().EndRecording(Watch(stopped)), CaptureNoWriter);
+    EXPECT_EQ(fixture.Engine().GetRecorder().End(Watch(stopped)), CaptureNoWriter);
 }
 
 // A recording into a folder that cannot take the file fails without a file and without harm;
@@ -496,9 +496,9 @@ TEST(Recording, UnwritableFolderLeavesNoFileAndThePictureComesBack)
     {
         SCOPED_TRACE(unwritable.name);
         EXPECT_EQ(fixture.StartRecording(unwritable.base), CaptureNoWriter);
-        EXPECT_TRUE(fixture.Engine().GetRecordingFailure().contains(QStringLiteral("No such file or directory"))
-                    || fixture.Engine().GetRecordingFailure().contains(QStringLiteral("Not a directory")))
-            << fixture.Engine().GetRecordingFailure().toStdString();
+        EXPECT_TRUE(fixture.Engine().GetRecorder().GetFailure().contains(QStringLiteral("No such file or directory"))
+                    || fixture.Engine().GetRecorder().GetFailure().contains(QStringLiteral("Not a directory")))
+            << fixture.Engine().GetRecorder().GetFailure().toStdString();
         fixture.StopRecording();
         EXPECT_TRUE(fixture.PictureRuns());
         EXPECT_FALSE(Exists(unwritable.base + ".wmv"));

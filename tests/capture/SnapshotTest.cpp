@@ -1,5 +1,5 @@
 #include "CaptureTestSupport.h"
-#include "DibImage.h"
+#include "RasterImage.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -33,24 +33,6 @@ QImage ReadJpeg(const std::string& path)
     return reader.read().convertToFormat(QImage::Format_RGB888);
 }
 
-// Share of pixels whose channels are all within nTolerance of black or of white.
-double BlackOrWhiteShare(const QImage& image, int nTolerance = 48)
-{
-    long nPlain = 0;
-    for (int y = 0; y < image.height(); ++y)
-    {
-        const uchar* pRow = image.constScanLine(y);
-        for (int x = 0; x < image.width(); ++x)
-        {
-            const uchar* p = pRow + 3 * x;
-            const bool bBlack = p[0] <= nTolerance && p[1] <= nTolerance && p[2] <= nTolerance;
-            const bool bWhite = p[0] >= 255 - nTolerance && p[1] >= 255 - nTolerance && p[2] >= 255 - nTolerance;
-            nPlain += bBlack || bWhite;
-        }
-    }
-    return static_cast<double>(nPlain) / (static_cast<double>(image.width()) * image.height());
-}
-
 // The largest difference between two channels of one pixel: 0 for a grey picture.
 int ColourSpread(const QImage& image)
 {
@@ -74,14 +56,13 @@ TEST(Snapshot, BeforeTheFirstFrameNothingIsWritten)
     UseVirtualDevicesOnly(true);
     CCaptureEngine& engine = fixture.m_engine;
     const std::string path = TemporaryPath("before-first-frame.jpg");
-    EXPECT_EQ(engine.SaveSnapshot(QString::fromStdString(path)), 0) << "no pipeline";
-    engine.CreateGraph();
+    EXPECT_EQ(engine.GetFrames().SaveSnapshot(QString::fromStdString(path)), 0) << "no pipeline";
+    engine.CreatePipeline();
     ASSERT_EQ(engine.SelectVideoDevice(0), CaptureOk);
     ASSERT_EQ(engine.BuildPreview(), CaptureOk);
-    EXPECT_EQ(engine.SaveSnapshot(QString::fromStdString(path)), 0) << "built but not running";
-    CDibImage image;
-    EXPECT_EQ(engine.GrabFrame(&image), 0);
-    EXPECT_EQ(engine.GrabFrame(nullptr), 0);
+    EXPECT_EQ(engine.GetFrames().SaveSnapshot(QString::fromStdString(path)), 0) << "built but not running";
+    CRasterImage image;
+    EXPECT_FALSE(engine.GetFrames().GrabFrame(image));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
 }
 
@@ -93,7 +74,7 @@ TEST(Snapshot, ColourSnapshotIsTheShownPictureAt300Dpi)
     ASSERT_TRUE(fixture.Start());
     ASSERT_EQ(fixture.m_engine.Pause(), CaptureOk);
     const std::string path = TemporaryPath("colour.jpg");
-    ASSERT_EQ(fixture.m_engine.SaveSnapshot(QString::fromStdString(path)), 1);
+    ASSERT_EQ(fixture.m_engine.GetFrames().SaveSnapshot(QString::fromStdString(path)), 1);
     const QImage shown = fixture.Shown();
     const QImage saved = ReadJpeg(path);
     ASSERT_EQ(saved.size(), QSize(640, 480));
@@ -111,7 +92,7 @@ TEST(Snapshot, BlackAndWhiteAtZoomTwoShowsTheMagnifiedBlackAndWhitePicture)
     CCaptureEngine& engine = fixture.m_engine;
     // The camera's own picture has its greys: the black-and-white one has none.
     EXPECT_LT(BlackOrWhiteShare(fixture.Shown(), 0), 0.9);
-    ASSERT_EQ(engine.SetThresholdMode(1), 1);
+    engine.GetPicture().StepContrast();
     ASSERT_TRUE(fixture.WaitForNewFrame());
     ASSERT_TRUE(fixture.WaitForNewFrame());
     engine.Pause();
@@ -119,14 +100,14 @@ TEST(Snapshot, BlackAndWhiteAtZoomTwoShowsTheMagnifiedBlackAndWhitePicture)
     EXPECT_EQ(BlackOrWhiteShare(unzoomed, 0), 1.0);
     engine.Run();
     for (int nStep = 0; nStep < 4; ++nStep)
-        engine.ZoomIn();
-    ASSERT_EQ(engine.GetZoom(), 2.0);
+        engine.GetPicture().ZoomIn();
+    ASSERT_EQ(engine.GetPicture().GetZoom(), 2.0);
     ASSERT_TRUE(fixture.WaitForNewFrame());
     ASSERT_TRUE(fixture.WaitForNewFrame());
     engine.Pause();
 
     const std::string path = TemporaryPath("black-and-white-zoom-2.jpg");
-    ASSERT_EQ(engine.SaveSnapshot(QString::fromStdString(path)), 1);
+    ASSERT_EQ(engine.GetFrames().SaveSnapshot(QString::fromStdString(path)), 1);
     const QImage saved = ReadJpeg(path);
     ASSERT_EQ(saved.size(), QSize(640, 480));
     // No colour is left; the zoom's smooth scaling greys the edges of the black-and-white
@@ -156,12 +137,12 @@ TEST(Snapshot, WhileFrozenTheSnapshotIsTheFrozenFrame)
     ASSERT_EQ(fixture.m_engine.Pause(), CaptureOk);
     ProcessEventsFor(100);
     const QImage frozen = fixture.Shown();
-    const CFrameBlock frozenBlock = fixture.m_engine.CopyCurrentFrame();
+    const CFrameBlock frozenBlock = fixture.m_engine.GetFrames().CopyCurrentFrame();
     ProcessEventsFor(400);
     const std::string path = TemporaryPath("frozen.jpg");
-    ASSERT_EQ(fixture.m_engine.SaveSnapshot(QString::fromStdString(path)), 1);
+    ASSERT_EQ(fixture.m_engine.GetFrames().SaveSnapshot(QString::fromStdString(path)), 1);
     EXPECT_LT(MeanDifference(ReadJpeg(path), frozen), 3.0);
-    const CFrameBlock later = fixture.m_engine.CopyCurrentFrame();
+    const CFrameBlock later = fixture.m_engine.GetFrames().CopyCurrentFrame();
     ASSERT_TRUE(frozenBlock && later);
     ASSERT_EQ(later.nSize, frozenBlock.nSize);
     EXPECT_EQ(std::memcmp(later.pBytes.get(), frozenBlock.pBytes.get(), static_cast<size_t>(later.nSize)), 0);
@@ -174,9 +155,9 @@ TEST(Snapshot, GrabFrameTurnsTheBottomUpBlockTopRowFirst)
     ASSERT_TRUE(fixture.Start());
     fixture.m_engine.Pause();
     ProcessEventsFor(100);
-    const CFrameBlock block = fixture.m_engine.CopyCurrentFrame();
-    CDibImage image;
-    ASSERT_EQ(fixture.m_engine.GrabFrame(&image), 1);
+    const CFrameBlock block = fixture.m_engine.GetFrames().CopyCurrentFrame();
+    CRasterImage image;
+    ASSERT_TRUE(fixture.m_engine.GetFrames().GrabFrame(image));
     ASSERT_EQ(block.nSize, 640L * 480 * 3);
     EXPECT_EQ(image.GetWidth(), 640);
     EXPECT_EQ(image.GetHeight(), 480);
@@ -220,7 +201,7 @@ TEST(Snapshot, LaterSnapshotsAreWrittenAndReportedInTheOrderAskedFor)
     std::vector<CReport> reports;
     for (size_t i = 0; i < std::size(cases); ++i)
     {
-        fixture.m_engine.SaveSnapshotLater(QString::fromStdString(cases[i].path),
+        fixture.m_engine.GetFrames().SaveSnapshotLater(QString::fromStdString(cases[i].path),
                                            [&reports, i](bool bSaved, const std::string& savedPath, const CSaveError& error) {
                                                reports.push_back({i, bSaved, savedPath, error});
                                            });
@@ -250,7 +231,7 @@ TEST(Snapshot, ASnapshotAskedForBeforeTheEngineWentIsStillWritten)
     ASSERT_TRUE(pFixture->Start());
     const std::string path = TemporaryPath("outlives-the-engine.jpg");
     bool bReported = false;
-    pFixture->m_engine.SaveSnapshotLater(QString::fromStdString(path),
+    pFixture->m_engine.GetFrames().SaveSnapshotLater(QString::fromStdString(path),
                                          [&bReported](bool, const std::string&, const CSaveError&) { bReported = true; });
     pFixture.reset();
     CSnapshotWriter::FinishAll();
@@ -270,7 +251,7 @@ TEST(Snapshot, ASavedSnapshotLeavesItsThumbnailInTheDesktopCache)
     // A space and a letter beyond ASCII, which the URI spells percent-encoded.
     const std::string path = TemporaryPath("cached snap \xc3\xa9.jpg");
     std::string savedPath;
-    fixture.m_engine.SaveSnapshotLater(QString::fromUtf8(path.c_str()),
+    fixture.m_engine.GetFrames().SaveSnapshotLater(QString::fromUtf8(path.c_str()),
                                        [&savedPath](bool bSaved, const std::string& saved, const CSaveError&) {
                                            savedPath = bSaved ? saved : "failed";
                                        });

@@ -161,8 +161,8 @@ protected:
     }
     ~StereoStage() override
     {
-        m_real.m_engine.ReleaseGraph();
-        m_virtual.m_engine.ReleaseGraph();
+        m_real.m_engine.ReleasePipeline();
+        m_virtual.m_engine.ReleasePipeline();
         CVirtualDevices::RemoveStereoCamera(kStereoCameraPath);
     }
 
@@ -198,7 +198,7 @@ protected:
 
     static bool HasStage(const CCaptureEngine& engine)
     {
-        const CGstElementPtr pStage(gst_bin_get_by_name(GST_BIN(engine.GetGraph()), StageName));
+        const CGstElementPtr pStage(gst_bin_get_by_name(GST_BIN(engine.GetPipeline()), StageName));
         return pStage != nullptr;
     }
 
@@ -216,7 +216,7 @@ protected:
 
     static std::string FrameOf(const CCaptureEngine& engine)
     {
-        const CFrameBlock frame = engine.CopyCurrentFrame();
+        const CFrameBlock frame = engine.GetFrames().CopyCurrentFrame();
         return frame ? std::string(reinterpret_cast<const char*>(frame.pBytes.get()), static_cast<size_t>(frame.nSize))
                      : std::string();
     }
@@ -250,14 +250,14 @@ TEST_F(StereoStage, OnlyAListedCameraWithoutItsOwnStageGetsOne)
         preview.m_engine.EnumVideoDevices();
         const int nIndex = preview.m_engine.FindVideoDevice(QString::fromUtf8(test.pszPath));
         ASSERT_GE(nIndex, 0) << test.pszPath;
-        preview.m_engine.CreateGraph();
+        preview.m_engine.CreatePipeline();
         ASSERT_EQ(preview.m_engine.SelectVideoDevice(nIndex), CaptureOk) << test.pszPath;
         // A size the camera offers only side by side is asked for one eye wide.
         preview.m_engine.SetCaptureFormat(test.nFrameWidth, 480, FrameTime30);
         ASSERT_GE(preview.m_engine.BuildPreview(), 0);
         preview.m_engine.PlaceVideoWindow(&preview.m_host, 0);
         ASSERT_EQ(preview.m_engine.Run(), CaptureOk);
-        ASSERT_TRUE(WaitFor([&] { return static_cast<bool>(preview.m_engine.CopyCurrentFrame()); })) << test.pszPath;
+        ASSERT_TRUE(WaitFor([&] { return static_cast<bool>(preview.m_engine.GetFrames().CopyCurrentFrame()); })) << test.pszPath;
 
         EXPECT_EQ(HasStage(preview.m_engine), test.bStage) << test.pszPath;
         int nWidth = 0;
@@ -270,7 +270,7 @@ TEST_F(StereoStage, OnlyAListedCameraWithoutItsOwnStageGetsOne)
         ASSERT_EQ(preview.m_engine.GetCaptureFormat(nWidth, nHeight, nFrameTime), 1);
         EXPECT_EQ(nWidth, test.nFrameWidth) << "the capture format is the picture's " << test.pszPath;
         preview.m_engine.Stop();
-        preview.m_engine.ReleaseGraph();
+        preview.m_engine.ReleasePipeline();
     }
 }
 
@@ -325,7 +325,7 @@ TEST_F(StereoStage, RecordingOfAStereoCameraIsOneEyeWide)
     ASSERT_TRUE(m_real.WaitForNewFrame());
     ProcessEventsFor(1000);
     engine.Stop();
-    engine.ReleaseGraph();
+    engine.ReleasePipeline();
 
     const CMediaInfo info = ProbeMediaFile(basePath + ".wmv");
     ASSERT_TRUE(info.bRead);

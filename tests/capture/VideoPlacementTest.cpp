@@ -75,6 +75,6 @@ TEST(VideoPlacement, FitModeInARealHostAndTheFailures)
     EXPECT_EQ(pWindow->geometry(), QRect(56, 0, 888, 500));
 
     EXPECT_EQ(fixture.m_engine.PlaceVideoWindow(nullptr, 0), CaptureFailed);
-    fixture.m_engine.ReleaseGraph();
+    fixture.m_engine.ReleasePipeline();
     EXPECT_EQ(fixture.m_engine.PlaceVideoWindow(&other, 0), CaptureFailed);
 }

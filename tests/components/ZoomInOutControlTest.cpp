@@ -26,12 +26,7 @@ protected:
         ASSERT_NE(m_pControl, nullptr);
     }
 
-    double Factor()
-    {
-        double dFactor = -1.0;
-        EXPECT_EQ(m_pControl->GetZoomFactor(&dFactor), IZoomInOut::kZoomOk);
-        return dFactor;
-    }
+    double Factor() const { return m_pControl->GetZoomFactor(); }
 
     CGstElementPtr m_pElement;
     std::unique_ptr<IZoomInOut> m_pControl;
@@ -41,12 +36,13 @@ TEST_F(ZoomInOutControlTest, ANewStageStartsAtOneAndReturnsExactlyTheFactorLastS
 {
     EXPECT_EQ(Factor(), 1.0);
 
-    // The engine's steps: from 1.1 up by 0.25 to 8.1, and 0.85 below 1.1.
+    // Steps of the picture, black and white's floor, factors summed up step by step, and the
+    // reduced picture below 1.
     double dStepped = 1.1;
     for (int i = 0; i < 28; ++i)
         dStepped += 0.25;
     for (double dFactor : {1.25, 8.0, 1.1, dStepped, 0.85, 1.0}) {
-        EXPECT_EQ(m_pControl->SetZoomFactor(dFactor), IZoomInOut::kZoomOk);
+        EXPECT_TRUE(m_pControl->SetZoomFactor(dFactor));
         EXPECT_EQ(Factor(), dFactor);
         double dProperty = 0.0;
         g_object_get(m_pElement.get(), "zoom-factor", &dProperty, nullptr);
@@ -56,13 +52,12 @@ TEST_F(ZoomInOutControlTest, ANewStageStartsAtOneAndReturnsExactlyTheFactorLastS
 
 TEST_F(ZoomInOutControlTest, RefusesFactorsOutsideTheRangeAndKeepsTheLastOne)
 {
-    ASSERT_EQ(m_pControl->SetZoomFactor(2.5), IZoomInOut::kZoomOk);
+    ASSERT_TRUE(m_pControl->SetZoomFactor(2.5));
     for (double dFactor : {0.0, -1.0, 0.05, 16.5, std::numeric_limits<double>::quiet_NaN(),
                            std::numeric_limits<double>::infinity()}) {
-        EXPECT_EQ(m_pControl->SetZoomFactor(dFactor), IZoomInOut::kZoomInvalidArgument) << dFactor;
+        EXPECT_FALSE(m_pControl->SetZoomFactor(dFactor)) << dFactor;
         EXPECT_EQ(Factor(), 2.5);
     }
-    EXPECT_EQ(m_pControl->GetZoomFactor(nullptr), IZoomInOut::kZoomInvalidPointer);
 }
 
 TEST_F(ZoomInOutControlTest, OnlyAZoomStageOffersTheControl)
@@ -80,7 +75,7 @@ TEST_F(ZoomInOutControlTest, TheControlHoldsOneReferenceToItsStage)
 
     m_pElement.reset();
     ASSERT_NE(pWatched, nullptr) << "the control keeps the stage alive";
-    EXPECT_EQ(m_pControl->SetZoomFactor(3.0), IZoomInOut::kZoomOk);
+    EXPECT_TRUE(m_pControl->SetZoomFactor(3.0));
     EXPECT_EQ(Factor(), 3.0);
 
     m_pControl.reset();

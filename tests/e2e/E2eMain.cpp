@@ -1,4 +1,4 @@
-#include "OrvantaApp.h"
+#include "TalwickApplication.h"
 #include "VirtualDevices.h"
 
 #include <QCoreApplication>
@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 // The application object is made as the program's main makes it; each test then runs its
-// user interface (COrvantaApp::InitInstance) once or more, and the services are shut down
+// user interface (CTalwickApplication::InitInstance) once or more, and the services are shut down
 // after the last test. Listing the tests needs no display.
 int main(int argc, char** argv)
 {
@@ -39,7 +39,7 @@ int main(int argc, char** argv)
     const QTemporaryDir cacheHome;
     qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome.path()));
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    COrvantaApp application(argc, argv);
+    CTalwickApplication application(argc, argv);
     // Registered here as each start of the program registers them, once for the process, so
     // that the tests can plug and pull the cameras before the first start too.
     gst_init(&argc, &argv);

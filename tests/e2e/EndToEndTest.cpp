@@ -4,7 +4,7 @@
 #include "MainWindowControls.h"
 #include "MainWindowLink.h"
 #include "MediaLibrary.h"
-#include "OrvantaApp.h"
+#include "TalwickApplication.h"
 #include "VideoWindow.h"
 #include "VirtualDevices.h"
 
@@ -19,10 +19,10 @@
 
 namespace {
 
-COrvantaApp& Application()
+CTalwickApplication& Application()
 {
-    // main makes the application object of the tests' process a COrvantaApp.
-    return *static_cast<COrvantaApp*>(QCoreApplication::instance());
+    // main makes the application object of the tests' process a CTalwickApplication.
+    return *static_cast<CTalwickApplication*>(QCoreApplication::instance());
 }
 
 // The time a dialog has to close after the test answered it.
@@ -81,7 +81,7 @@ void EndToEndTest::Run(const std::function<void()>& scenario)
     QTimer start;
     start.setInterval(20);
     QObject::connect(&start, &QTimer::timeout, [&] {
-        auto* pDlg = dynamic_cast<COrvantaDlg*>(GetMainWindow());
+        auto* pDlg = dynamic_cast<CMainWindow*>(GetMainWindow());
         if (!pDlg || !pDlg->IsCreated() || !pDlg->isVisible())
             return;
         start.stop();
@@ -165,12 +165,12 @@ QString EndToEndTest::CurrentCamera() const
 
 bool EndToEndTest::Is2DReady() const
 {
-    return m_pDlg->GetMode() == 0 && m_pDlg->m_p2DPanel->isVisible() && AllEnabled(*m_pDlg->m_p2DPanel, k2DButtons);
+    return m_pDlg->GetModes().GetMode() == 0 && m_pDlg->m_p2DPanel->isVisible() && AllEnabled(*m_pDlg->m_p2DPanel, k2DButtons);
 }
 
 bool EndToEndTest::Is3DReady() const
 {
-    return m_pDlg->GetMode() == 1 && m_pDlg->m_p3DPanel->isVisible() && AllEnabled(*m_pDlg->m_p3DPanel, k3DButtons);
+    return m_pDlg->GetModes().GetMode() == 1 && m_pDlg->m_p3DPanel->isVisible() && AllEnabled(*m_pDlg->m_p3DPanel, k3DButtons);
 }
 
 QListWidget* EndToEndTest::List() const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OrvantaDlg.h"
+#include "MainWindow.h"
 #include "UiTestSupport.h"
 
 #include <QByteArray>
@@ -34,7 +34,7 @@ protected:
     void Run(const std::function<void()>& scenario);
 
     // The running main window; only inside a scenario.
-    COrvantaDlg& Dlg() const { return *m_pDlg; }
+    CMainWindow& Dlg() const { return *m_pDlg; }
     QWidget* Control(int nId) const { return m_pDlg->GetDlgItem(nId); }
     QWidget* Control2D(int nId) const { return m_pDlg->m_p2DPanel->GetDlgItem(nId); }
     QWidget* Control3D(int nId) const { return m_pDlg->m_p3DPanel->GetDlgItem(nId); }
@@ -82,7 +82,7 @@ private:
     // Quits the program as the window's close button does (the settings are saved).
     void Quit();
 
-    COrvantaDlg* m_pDlg = nullptr;
+    CMainWindow* m_pDlg = nullptr;
     QByteArray m_previousHome;
     QByteArray m_previousDataHome;
     std::unique_ptr<QTimer> m_pDialogWatch;

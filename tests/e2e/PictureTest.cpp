@@ -54,7 +54,7 @@ TEST_F(EndToEndTest, ZoomAndTheContrastCycleChangeThePaintedPicture)
         Click(Control2D(CDialog2D::IDC_ZOOMIN));
         Click(Control2D(CDialog2D::IDC_ZOOMIN));
         EXPECT_EQ(Dlg().m_p2DPanel->GetDlgItemText(CDialog2D::IDC_ZOOMLABEL).toStdString(), "x1.500000");
-        EXPECT_DOUBLE_EQ(Dlg().m_engine.GetZoom(), 1.5);
+        EXPECT_DOUBLE_EQ(Dlg().m_engine.GetPicture().GetZoom(), 1.5);
         // Magnified about the centre, the page fills the picture and the desk leaves it.
         const QImage magnified = WaitForPicture(
             [](const QImage& picture) { return IsColour(picture) && MeasureShares(picture).dDesk < 0.02; }, bShown);
@@ -76,7 +76,7 @@ TEST_F(EndToEndTest, ZoomAndTheContrastCycleChangeThePaintedPicture)
         Click(Control2D(CDialog2D::IDC_CONTRAST));
         const QImage colourAgain = WaitForPicture(IsColour, bShown);
         EXPECT_TRUE(bShown) << "colour again: " << Describe(colourAgain);
-        EXPECT_DOUBLE_EQ(Dlg().m_engine.GetZoom(), 1.5) << "the cycle leaves the magnification";
+        EXPECT_DOUBLE_EQ(Dlg().m_engine.GetPicture().GetZoom(), 1.5) << "the cycle leaves the magnification";
         EXPECT_EQ(Dlg().m_p2DPanel->GetDlgItemText(CDialog2D::IDC_ZOOMLABEL).toStdString(), "x1.500000");
     });
 }
@@ -222,7 +222,7 @@ TEST_F(EndToEndTest, BlackAndWhiteShowsInTheChosenColourPairOnScreenAndInTheSnap
         Press(pList, Qt::Key_C);
         Press(pList, Qt::Key_P);
         Press(pList, Qt::Key_P);
-        ASSERT_EQ(Dlg().m_engine.GetColourPair(), 2u);
+        ASSERT_EQ(Dlg().m_engine.GetPicture().GetColourPair(), 2u);
         EXPECT_EQ(CUserNotice::Instance().GetLastText(), "Yellow on black");
         const CColourPair pair = ColourPairs()[2];
         bool bShown = false;
@@ -268,7 +268,7 @@ TEST_F(EndToEndTest, TheReadingLineAndStripShowOverThePictureButNotInTheSnapshot
         Press(pList, Qt::Key_L);
         EXPECT_EQ(CUserNotice::Instance().GetLastText(), "Reading line on");
         Press(pList, Qt::Key_Down, Qt::ControlModifier);
-        EXPECT_DOUBLE_EQ(Dlg().m_engine.GetReadingGuide().dPosition, 0.55);
+        EXPECT_DOUBLE_EQ(Dlg().m_engine.GetPicture().GetReadingGuide().dPosition, 0.55);
         Press(pList, Qt::Key_B);
         EXPECT_EQ(CUserNotice::Instance().GetLastText(), "Reading strip on");
         Press(pList, Qt::Key_BracketRight);

@@ -6,8 +6,8 @@
 #include "CaptureEngine.h"
 #include "ColourPair.h"
 #include "Dialog2D.h"
-#include "DialogFullContral.h"
-#include "DialogFullWindow.h"
+#include "FullScreenBar.h"
+#include "FullScreenWindow.h"
 #include "EndToEndTest.h"
 #include "MainWindowControls.h"
 #include "ReadAloud.h"
@@ -31,7 +31,7 @@ constexpr int kReadingWait = 60000;   // recognition of a 1080p page, on a busy 
 class CSilentReader
 {
 public:
-    explicit CSilentReader(COrvantaDlg& dlg)
+    explicit CSilentReader(CMainWindow& dlg)
         : m_dlg(dlg)
         , m_previous(dlg.m_pReadAloud)
         , m_reader(dlg.m_engine, QStringLiteral("fakesink sync=true"))
@@ -45,7 +45,7 @@ public:
     CReadAloud* operator->() { return &m_reader; }
 
 private:
-    COrvantaDlg& m_dlg;
+    CMainWindow& m_dlg;
     CReadAloud* m_previous;
     CReadAloud m_reader;
 };
@@ -91,7 +91,7 @@ TEST_F(EndToEndTest, TheKeyReadsThePageAndTheSpokenWordIsFramedAndMarkedInTheTex
         const int nSpoken = reader->GetSpokenIndex();
         ASSERT_GE(nSpoken, 0);
         const CRecognisedWord word = reader->GetWords()[nSpoken];
-        const QImage page = Dlg().m_engine.CopyPageForReading();
+        const QImage page = Dlg().m_engine.GetFrames().CopyPageForReading();
         const QRectF share(word.rcBox.x() / double(page.width()), word.rcBox.y() / double(page.height()),
                            word.rcBox.width() / double(page.width()), word.rcBox.height() / double(page.height()));
         CVideoWindow* pVideo = Dlg().m_engine.GetVideoWindow();
@@ -100,7 +100,7 @@ TEST_F(EndToEndTest, TheKeyReadsThePageAndTheSpokenWordIsFramedAndMarkedInTheTex
         const int nThickness = std::max(3, pVideo->height() / 200);
         const QPoint topSide(static_cast<int>(onScreen.center().x()),
                              static_cast<int>(onScreen.top() - 2 * nThickness));
-        const CColourPair pair = ColourPairs()[Dlg().m_engine.GetColourPair()];
+        const CColourPair pair = ColourPairs()[Dlg().m_engine.GetPicture().GetColourPair()];
         bool bFramed = false;
         const QImage framed = WaitForPicture(
             [&](const QImage& picture) {
@@ -152,7 +152,7 @@ TEST_F(EndToEndTest, InFullScreenEscapeStopsTheVoiceBeforeItLeaves)
         Click(Control2D(CDialog2D::IDC_FULLSCREEN));
         ASSERT_TRUE(WaitFor([&] { return Dlg().m_pFullBar && Dlg().m_pFullWindow && Dlg().m_pFullBar->isVisible(); }));
         QSignalSpy spoken(&*reader, &CReadAloud::WordSpoken);
-        Click(Dlg().m_pFullBar->GetDlgItem(CDialogFullContral::IDC_READ));
+        Click(Dlg().m_pFullBar->GetDlgItem(CFullScreenBar::IDC_READ));
         ASSERT_TRUE(WaitFor([&] { return spoken.count() >= 1; }, kReadingWait)) << "the bar's button reads";
 
         Press(Dlg().m_pFullWindow, Qt::Key_Escape);

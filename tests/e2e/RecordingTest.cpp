@@ -115,7 +115,7 @@ TEST_F(RecordingTest, ACameraPulledOutKeepsTheRecordingSoFar)
         // The program notices, ends the file and waits for a stereo camera.
         ASSERT_TRUE(WaitFor([&] { return Dlg().m_engine.HasVideoDevice() == 0; }));
         dAtMost = static_cast<double>(command.elapsed()) / 1000.0;
-        EXPECT_EQ(Dlg().GetMode(), 1);
+        EXPECT_EQ(Dlg().GetModes().GetMode(), 1);
         EXPECT_FALSE(Control3D(CDialog3D::IDC_CAPTURE)->isEnabled());
         EXPECT_FALSE(Recording().isEmpty()) << "the file stays";
 

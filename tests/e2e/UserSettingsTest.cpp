@@ -38,9 +38,9 @@ TEST_F(EndToEndTest, TheTurnAndTheReadingToolsComeBackAfterARestart)
     Run([&] {
         // As left, before any key: the first picture is already turned.
         const CCaptureEngine& engine = Dlg().m_engine;
-        EXPECT_EQ(engine.GetTurn(), (CCameraTurn{1, true}));
-        EXPECT_EQ(engine.GetColourPair(), 1u);
-        EXPECT_TRUE(engine.GetReadingGuide().bLine);
+        EXPECT_EQ(engine.GetPicture().GetTurn(), (CCameraTurn{1, true}));
+        EXPECT_EQ(engine.GetPicture().GetColourPair(), 1u);
+        EXPECT_TRUE(engine.GetPicture().GetReadingGuide().bLine);
         ASSERT_TRUE(WaitForFrame());
         const QRect placed = engine.GetVideoWindow()->geometry();
         EXPECT_LT(placed.width(), placed.height());

@@ -411,13 +411,13 @@ TEST(ThresholdControl, CarriesTheFiveCallsAndHoldsItsOwnReference)
     ASSERT_NE(pControl, nullptr);
     EXPECT_EQ(GST_OBJECT_REFCOUNT_VALUE(pElement), 2);
 
-    EXPECT_EQ(pControl->SetReserved(-5), ThresholdResultOk);
-    EXPECT_EQ(pControl->SetMode(1), ThresholdResultOk);
-    EXPECT_EQ(pControl->SetMode(3), ThresholdResultModeRefused);
-    EXPECT_EQ(pControl->SetMode(-1), ThresholdResultModeRefused);
-    EXPECT_EQ(pControl->SetInsetOffset(12, -34), ThresholdResultOk);
-    EXPECT_EQ(pControl->SetInsetEnabled(7), ThresholdResultOk);
-    EXPECT_EQ(pControl->SetInvert(1), ThresholdResultOk);
+    pControl->SetReserved(-5);
+    EXPECT_TRUE(pControl->SetMode(1));
+    EXPECT_FALSE(pControl->SetMode(3));
+    EXPECT_FALSE(pControl->SetMode(-1));
+    pControl->SetInsetOffset(12, -34);
+    pControl->SetInsetEnabled(7);
+    pControl->SetInvert(1);
     EXPECT_EQ(IntProperty(pElement, "reserved"), -5);
     EXPECT_EQ(IntProperty(pElement, "mode"), 1);
     EXPECT_EQ(IntProperty(pElement, "inset-offset-x"), 12);
@@ -426,7 +426,7 @@ TEST(ThresholdControl, CarriesTheFiveCallsAndHoldsItsOwnReference)
     EXPECT_EQ(IntProperty(pElement, "invert"), 1);
 
     gst_object_unref(pElement);
-    EXPECT_EQ(pControl->SetMode(2), ThresholdResultOk);
+    EXPECT_TRUE(pControl->SetMode(2));
 }
 
 TEST(ThresholdControl, IsEmptyForElementsWithoutTheCalls)

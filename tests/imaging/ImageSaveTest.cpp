@@ -1,4 +1,4 @@
-#include "DibImage.h"
+#include "RasterImage.h"
 #include "ImageEncoders.h"
 #include "ImageReaders.h"
 #include "StagedFile.h"
@@ -31,7 +31,7 @@ constexpr int nBandRows = 16;
 
 // Test pictures with a distinct top band, so that a file written bottom row first shows.
 // 24 bits: a red band over a blue/green ramp.
-void PaintColour(CDibImage& image)
+void PaintColour(CRasterImage& image)
 {
     for (int y = 0; y < image.GetHeight(); ++y)
     {
@@ -47,7 +47,7 @@ void PaintColour(CDibImage& image)
 }
 
 // 8 bits: a light band over a grey ramp.
-void PaintGrey(CDibImage& image)
+void PaintGrey(CRasterImage& image)
 {
     for (int y = 0; y < image.GetHeight(); ++y)
         for (int x = 0; x < image.GetWidth(); ++x)
@@ -55,7 +55,7 @@ void PaintGrey(CDibImage& image)
 }
 
 // 1 bit: a fully set band over a checkerboard of 8 x 8 blocks.
-void PaintBilevel(CDibImage& image)
+void PaintBilevel(CRasterImage& image)
 {
     for (int y = 0; y < image.GetHeight(); ++y)
         for (int x = 0; x < image.GetWidth(); ++x)
@@ -64,9 +64,9 @@ void PaintBilevel(CDibImage& image)
 }
 
 // A test picture of the bit count, x 300 dpi by y 200 dpi.
-CDibImage MakePicture(int nBitCount, int nWidth = 385, int nHeight = 289)
+CRasterImage MakePicture(int nBitCount, int nWidth = 385, int nHeight = 289)
 {
-    CDibImage image;
+    CRasterImage image;
     EXPECT_EQ(image.Create(nWidth, nHeight, nBitCount, 300), 1);
     image.SetResolution(300, 200);
     if (nBitCount == 24)
@@ -79,7 +79,7 @@ CDibImage MakePicture(int nBitCount, int nWidth = 385, int nHeight = 289)
 }
 
 // What a pixel of the image looks like: a set bit of a 1-bit image is black.
-Rgb Shown(const CDibImage& image, int x, int y)
+Rgb Shown(const CRasterImage& image, int x, int y)
 {
     const unsigned char* pRow = image.GetRow(y);
     switch (image.GetBitCount())
@@ -95,7 +95,7 @@ Rgb Shown(const CDibImage& image, int x, int y)
 }
 
 // Largest difference of any channel of any pixel between the file and the image.
-int MaxDifference(const DecodedImage& decoded, const CDibImage& image)
+int MaxDifference(const DecodedImage& decoded, const CRasterImage& image)
 {
     int nMax = 0;
     for (int y = 0; y < image.GetHeight(); ++y)
@@ -202,7 +202,7 @@ TEST_F(ImageSave, ExtensionAndFlagsChooseTheFileWritten)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.nBitCount << " bits to " << c.name << " with 0x" << std::hex << c.flags);
-        const CDibImage image = MakePicture(c.nBitCount);
+        const CRasterImage image = MakePicture(c.nBitCount);
         const std::string path = PathOf(c.name);
         EXPECT_EQ(image.Save(path, c.flags), c.format ? 1 : 0);
         EXPECT_EQ(image.GetLastSaveError().nCode, c.format ? 0 : ENOTSUP);
@@ -257,8 +257,8 @@ TEST_F(ImageSave, ExtensionAndFlagsChooseTheFileWritten)
 // The road of a camera snapshot: a frame stored bottom row first, flipped, saved.
 TEST_F(ImageSave, SnapshotIsATopRowFirstJpegAt300DpiAndTopQuality)
 {
-    const CDibImage picture = MakePicture(24, 641, 479);
-    CDibImage snapshot;
+    const CRasterImage picture = MakePicture(24, 641, 479);
+    CRasterImage snapshot;
     ASSERT_EQ(snapshot.Create(641, 479, 24, 300), 1);
     for (int y = 0; y < 479; ++y)
         std::copy_n(picture.GetRow(478 - y), picture.GetStride(), snapshot.GetRow(y));
@@ -285,7 +285,7 @@ TEST_F(ImageSave, BilevelImagesAreBlackWhereTheBitIsSet)
         {"a.bmp", 0}, {"a.gif", 0}, {"a.tif", 0}, {"g3.tif", MakeSaveFlags(1, 9)},
         {"g4.tif", MakeSaveFlags(1, 3)}, {"a.jpg", MakeSaveFlags(2, 100)},
     };
-    CDibImage image;
+    CRasterImage image;
     ASSERT_EQ(image.Create(21, 9, 1, 96), 1);
     image.GetRow(0)[0] = 0x80; // only the top-left pixel and the bottom-right one are set
     image.GetRow(8)[2] = 0x08;
@@ -325,7 +325,7 @@ TEST_F(ImageSave, EncodersAreFoundByTheirExactMimeType)
 
 TEST_F(ImageSave, AnEmptyImageWritesNothing)
 {
-    const CDibImage empty;
+    const CRasterImage empty;
     EXPECT_EQ(empty.Save(PathOf("empty.jpg"), kSnapshotFlags), 0);
     EXPECT_EQ(empty.GetLastSaveError().nCode, EINVAL);
     EXPECT_EQ(empty.Save(PathOf("empty.bmp"), 0), 0);
@@ -340,7 +340,7 @@ TEST_F(ImageSave, UnwritablePathsLeaveNothingBehindAndTellWhy)
     WriteText(m_folder / "plain.txt", "text");
     fs::create_directory(m_folder / "folder.jpg");
     std::set<std::string> expected = Listing(m_folder);
-    const CDibImage image = MakePicture(24, 33, 17);
+    const CRasterImage image = MakePicture(24, 33, 17);
     const struct { const char* name; int nCode; const char* saved; } cases[] = {
         {"missing/snap.jpg", ENOENT, nullptr}, {"plain.txt/snap.jpg", ENOTDIR, nullptr}, {"folder.jpg", 0, "folder-2.jpg"},
     };
@@ -367,7 +367,7 @@ TEST_F(ImageSave, AReadOnlyFolderGetsNoFile)
     fs::create_directory(folder);
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read
                                 | fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-    const CDibImage image = MakePicture(24, 33, 17);
+    const CRasterImage image = MakePicture(24, 33, 17);
     const std::string path = (folder / "snap.jpg").string();
     if (geteuid() != 0)
     {
@@ -403,7 +403,7 @@ TEST_F(ImageSave, AWriteFailingPartWayKeepsTheOldFile)
     const struct { const char* name; SaveFlags flags; } cases[] = {
         {"old.jpg", kSnapshotFlags}, {"old.bmp", 0}, {"old.tif", 0}, {"old.gif", 0},
     };
-    const CDibImage image = MakePicture(24, 640, 480);
+    const CRasterImage image = MakePicture(24, 640, 480);
     struct sigaction ignore{};
     ignore.sa_handler = SIG_IGN;
     struct sigaction previousAction{};
@@ -433,7 +433,7 @@ TEST_F(ImageSave, AnExistingFileIsKeptAndTheNewOneGetsAFreeName)
 {
     WriteText(m_folder / "snap.gif", std::string(1 << 20, 'x'));
     const mode_t previousMask = umask(022);
-    const CDibImage image = MakePicture(8, 40, 30);
+    const CRasterImage image = MakePicture(8, 40, 30);
     std::string savedGif;
     std::string savedBmp;
     EXPECT_EQ(image.Save(PathOf("snap.gif"), 0, &savedGif), 1);
@@ -466,8 +466,8 @@ TEST_F(ImageSave, SavingTwiceUnderOneNameKeepsBothFiles)
         {"snap.gif", 0, "snap-2.gif", "snap-3.gif"},
         {"noextension", MakeSaveFlags(2, 90), "noextension-2", "noextension-3"},
     };
-    const CDibImage first = MakePicture(24, 64, 48);
-    CDibImage second = MakePicture(24, 64, 48);
+    const CRasterImage first = MakePicture(24, 64, 48);
+    CRasterImage second = MakePicture(24, 64, 48);
     second.GetRow(40)[5] ^= 0xFF;    // a different picture, so that a replaced file shows
     for (const auto& c : cases)
     {
@@ -495,7 +495,7 @@ TEST_F(ImageSave, SavingTwiceUnderOneNameKeepsBothFiles)
 
 TEST_F(ImageSave, AFailedSaveReportsNoName)
 {
-    const CDibImage image = MakePicture(24, 33, 17);
+    const CRasterImage image = MakePicture(24, 33, 17);
     std::string saved = "stale";
     EXPECT_EQ(image.Save(PathOf("missing/snap.jpg"), kSnapshotFlags, &saved), 0);
     EXPECT_EQ(saved, "");

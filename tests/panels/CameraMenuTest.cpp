@@ -43,7 +43,7 @@ protected:
     ~CameraMenu() override
     {
         m_pPanel.reset();
-        m_engine.ReleaseGraph();
+        m_engine.ReleasePipeline();
         CVirtualDevices::RemoveCamera(kSecondCameraPath);
         PlugStereoCamera(kStereoCameraPath, true);
         PlugCamera(kDocumentCameraPath, true);
@@ -73,7 +73,7 @@ protected:
 
     void StartCamera(int nIndex)
     {
-        m_engine.CreateGraph();
+        m_engine.CreatePipeline();
         ASSERT_EQ(m_engine.SelectVideoDevice(nIndex), CaptureOk);
         ASSERT_EQ(m_engine.BuildPreview(), CaptureOk);
         m_engine.PlaceVideoWindow(m_mainWindow.m_picture, 0);
@@ -92,7 +92,7 @@ protected:
 
     GstElement* Camera() const
     {
-        GstElement* pCamera = gst_bin_get_by_name(GST_BIN(m_engine.GetGraph()), "Video Capture");
+        GstElement* pCamera = gst_bin_get_by_name(GST_BIN(m_engine.GetPipeline()), "Video Capture");
         if (pCamera)
             gst_object_unref(pCamera);    // the pipeline keeps it; only its identity is compared
         return pCamera;
@@ -179,9 +179,9 @@ TEST_F(CameraMenu, AChoiceSwitchesTheCamera)
         EXPECT_EQ(m_engine.GetCurrentVideoDevice(), test.nExpected);
         EXPECT_EQ(Camera() != pCameraBefore, test.bNewCamera);
         GstState state = GST_STATE_NULL;
-        gst_element_get_state(m_engine.GetGraph(), &state, nullptr, 5 * GST_SECOND);
+        gst_element_get_state(m_engine.GetPipeline(), &state, nullptr, 5 * GST_SECOND);
         EXPECT_EQ(state, GST_STATE_PLAYING);
-        m_engine.ReleaseGraph();
+        m_engine.ReleasePipeline();
     }
 }
 
@@ -211,7 +211,7 @@ TEST_F(CameraMenu, ACameraUnpluggedWhileTheMenuIsOpenIsNotChosen)
         QString strDisplay, strFriendly;
         m_engine.GetVideoDeviceName(0, strDisplay, strFriendly);
         EXPECT_EQ(strDisplay.toStdString(), kDocumentCameraPath);
-        m_engine.ReleaseGraph();
+        m_engine.ReleasePipeline();
         PlugStereoCamera(kStereoCameraPath, false);
         CVirtualDevices::RemoveCamera(kSecondCameraPath);
         PlugStereoCamera(kStereoCameraPath, true);

@@ -2,6 +2,7 @@
 // the picture runs on behind them, and only an accepted new format rebuilds the picture.
 
 #include "AppSettings.h"
+#include "CameraSettings.h"
 #include "CaptureEngine.h"
 #include "CaptureSession.h"
 #include "Dialog2D.h"
@@ -57,7 +58,7 @@ int IntProperty(GstElement* pElement, const char* name)
 // The camera source of the "Video Capture" bin.
 CGstElementPtr CameraSource(CCaptureEngine& engine)
 {
-    CGstElementPtr pCapture(gst_bin_get_by_name(GST_BIN(engine.GetGraph()), "Video Capture"));
+    CGstElementPtr pCapture(gst_bin_get_by_name(GST_BIN(engine.GetPipeline()), "Video Capture"));
     GstIterator* pSources = gst_bin_iterate_sources(GST_BIN(pCapture.get()));
     GValue item = G_VALUE_INIT;
     CGstElementPtr pSource;
@@ -72,7 +73,7 @@ CGstElementPtr CameraSource(CCaptureEngine& engine)
 GstState PipelineState(CCaptureEngine& engine)
 {
     GstState state = GST_STATE_NULL;
-    gst_element_get_state(engine.GetGraph(), &state, nullptr, 0);
+    gst_element_get_state(engine.GetPipeline(), &state, nullptr, 0);
     return state;
 }
 
@@ -89,7 +90,7 @@ std::pair<int, int> WaitForFrameSize(CCaptureEngine& engine)
     int nWidth = 0;
     int nHeight = 0;
     BitmapInfoHeader header;
-    WaitFor([&] { return engine.GetFrameFormat(nWidth, nHeight, header) == CaptureOk && engine.CopyCurrentFrame(); });
+    WaitFor([&] { return engine.GetFrameFormat(nWidth, nHeight, header) == CaptureOk && engine.GetFrames().CopyCurrentFrame(); });
     return {nWidth, nHeight};
 }
 
@@ -102,7 +103,12 @@ protected:
         m_host.resize(640, 480);
         m_host.show();
     }
-    ~CaptureDialogs() override { m_engine.ReleaseGraph(); }
+    ~CaptureDialogs() override { m_engine.ReleasePipeline(); }
+
+    void SetUp() override
+    {
+        QObject::connect(&m_engine.GetSession(), &CCaptureSession::FormatChanged, &m_host, [this] { ++m_nRestarts; });
+    }
 
     // The document camera at 640 x 480, running in the shown host.
     bool Start()
@@ -112,23 +118,22 @@ protected:
             && WaitForVideoFrame(m_engine, &m_host);
     }
 
-    // Opens the format dialog of ReconfigureFormat, which must return with the dialog
-    // shown: the program's own code goes on while the user looks at it.
-    CFormatPropertyDialog* OpenReconfigureDialog()
+    // Opens the format dialog as the resolution buttons do; the call must return with the
+    // dialog shown: the program's own code goes on while the user looks at it.
+    CFormatPropertyDialog* OpenFormatDialog()
     {
-        m_restarts.clear();
-        const int nResult = m_engine.ReconfigureFormat(&m_host, [this](const CStepResult& result) {
-            m_restarts.push_back(result);
-        });
-        EXPECT_EQ(nResult, CaptureOk);
+        m_nRestarts = 0;
+        ChooseCameraFormat(m_engine, &m_host);
         auto* pDialog = FindOpenDialog<CFormatPropertyDialog>();
         EXPECT_NE(pDialog, nullptr) << "the call returned while the dialog is open";
         return pDialog;
     }
 
+    std::string LastNotice() const { return CUserNotice::Instance().GetLastText().toStdString(); }
+
     QWidget m_host;
     CCaptureEngine m_engine;
-    std::vector<CStepResult> m_restarts;    // what ReconfigureFormat reported back
+    int m_nRestarts = 0;    // pictures restarted at a new format
 };
 
 TEST_F(CaptureDialogs, ElementControlsListTheCamerasOwnSettings)
@@ -159,11 +164,13 @@ TEST_F(CaptureDialogs, ElementControlsListTheCamerasOwnSettings)
 
 TEST_F(CaptureDialogs, DevicePropertyPagesChangeTheCameraLive)
 {
-    EXPECT_EQ(m_engine.ShowDevicePropertyPages(&m_host), CaptureFailed) << "no camera yet";
+    ShowCameraSettings(m_engine, &m_host);
+    EXPECT_EQ(FindOpenDialog<CDevicePropertyDialog>(), nullptr) << "no camera yet";
+    EXPECT_EQ(LastNotice(), "Camera settings: no camera is in use");
     ASSERT_TRUE(Start());
     const CGstElementPtr pSource = CameraSource(m_engine);
     const int nBefore = IntProperty(pSource.get(), "brightness");
-    ASSERT_EQ(m_engine.ShowDevicePropertyPages(&m_host), CaptureOk);
+    ShowCameraSettings(m_engine, &m_host);
     QPointer<QDialog> pDialog = FindOpenDialog<CDevicePropertyDialog>();
     ASSERT_TRUE(pDialog) << "the call returned while the dialog is open";
     ASSERT_TRUE(QTest::qWaitForWindowExposed(pDialog));
@@ -180,7 +187,7 @@ TEST_F(CaptureDialogs, DevicePropertyPagesChangeTheCameraLive)
     EXPECT_GT(IntProperty(pSource.get(), "brightness"), nBefore) << "changes apply at once";
 
     // A pipeline torn down behind the open dialog leaves its controls usable.
-    m_engine.ReleaseGraph();
+    m_engine.ReleasePipeline();
     pSlider->triggerAction(QAbstractSlider::SliderPageStepSub);
     EXPECT_EQ(IntProperty(pSource.get(), "brightness"), nBefore);
     pDialog->reject();
@@ -190,7 +197,7 @@ TEST_F(CaptureDialogs, DevicePropertyPagesChangeTheCameraLive)
 TEST_F(CaptureDialogs, FormatPropertyPagesOfferTheCamerasFormats)
 {
     ASSERT_TRUE(Start());
-    ASSERT_EQ(m_engine.ShowFormatPropertyPages(&m_host), CaptureOk);
+    ChooseCameraFormat(m_engine, &m_host);
     QPointer<QDialog> pDialog = FindOpenDialog<CFormatPropertyDialog>();
     ASSERT_TRUE(pDialog);
     QListWidget* pList = static_cast<CFormatPropertyDialog*>(pDialog.data())->GetList();
@@ -207,7 +214,7 @@ TEST_F(CaptureDialogs, FormatPropertyPagesOfferTheCamerasFormats)
     EXPECT_EQ(CurrentFormat(m_engine).nWidth, 640) << "Cancel keeps the format";
     EXPECT_TRUE(IsDeleted(pDialog));
 
-    ASSERT_EQ(m_engine.ShowFormatPropertyPages(&m_host), CaptureOk);
+    ChooseCameraFormat(m_engine, &m_host);
     auto* pSecond = FindOpenDialog<CFormatPropertyDialog>();
     ASSERT_NE(pSecond, nullptr);
     pSecond->GetList()->setCurrentRow(2);
@@ -218,7 +225,7 @@ TEST_F(CaptureDialogs, FormatPropertyPagesOfferTheCamerasFormats)
 
 // Nothing but an accepted new format touches the picture: it runs on, in the same window and
 // pipeline, while the dialog is shown and after it is cancelled or confirmed unchanged.
-TEST_F(CaptureDialogs, ReconfigureFormatLeavesThePictureRunningUnlessANewFormatIsAccepted)
+TEST_F(CaptureDialogs, TheFormatDialogLeavesThePictureRunningUnlessANewFormatIsAccepted)
 {
     ASSERT_TRUE(Start());
     const struct
@@ -229,8 +236,8 @@ TEST_F(CaptureDialogs, ReconfigureFormatLeavesThePictureRunningUnlessANewFormatI
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszName);
         const QPointer<CVideoWindow> pWindow = m_engine.GetVideoWindow();
-        GstElement* pGraph = m_engine.GetGraph();
-        const QPointer<QDialog> pDialog = OpenReconfigureDialog();
+        GstElement* pGraph = m_engine.GetPipeline();
+        const QPointer<QDialog> pDialog = OpenFormatDialog();
         ASSERT_TRUE(pDialog);
         for (int nFrame = 0; nFrame < 3; ++nFrame)
             EXPECT_TRUE(WaitForVideoFrame(m_engine, &m_host)) << "frame " << nFrame << " behind the open dialog";
@@ -239,10 +246,10 @@ TEST_F(CaptureDialogs, ReconfigureFormatLeavesThePictureRunningUnlessANewFormatI
 
         c.bAccept ? pDialog->accept() : pDialog->reject();
         EXPECT_TRUE(IsDeleted(pDialog));
-        EXPECT_TRUE(m_restarts.empty()) << "nothing was restarted";
+        EXPECT_EQ(m_nRestarts, 0) << "nothing was restarted";
         ASSERT_FALSE(pWindow.isNull()) << "the same video window";
         EXPECT_EQ(m_engine.GetVideoWindow(), pWindow.data());
-        EXPECT_EQ(m_engine.GetGraph(), pGraph);
+        EXPECT_EQ(m_engine.GetPipeline(), pGraph);
         EXPECT_EQ(PipelineState(m_engine), GST_STATE_PLAYING);
         EXPECT_EQ(CurrentFormat(m_engine).nWidth, 640);
         EXPECT_TRUE(WaitForVideoFrame(m_engine, &m_host));
@@ -251,15 +258,15 @@ TEST_F(CaptureDialogs, ReconfigureFormatLeavesThePictureRunningUnlessANewFormatI
 
 // The resolution buttons' path: choose while the picture runs, then rebuild, place in the
 // same host, run.
-TEST_F(CaptureDialogs, ReconfigureFormatRestartsThePreviewAtTheChosenSize)
+TEST_F(CaptureDialogs, AcceptedFormatRestartsThePreviewAtTheChosenSize)
 {
     ASSERT_TRUE(Start());
-    CFormatPropertyDialog* pDialog = OpenReconfigureDialog();
+    CFormatPropertyDialog* pDialog = OpenFormatDialog();
     ASSERT_NE(pDialog, nullptr);
     pDialog->GetList()->setCurrentRow(2);
     pDialog->accept();
-    ASSERT_EQ(m_restarts.size(), 1u);
-    EXPECT_FALSE(m_restarts[0].Failed()) << m_restarts[0].StepText().toStdString();
+    ASSERT_EQ(m_nRestarts, 1);
+    EXPECT_EQ(LastNotice().find("did not restart"), std::string::npos) << LastNotice();
     CVideoWindow* pWindow = m_engine.GetVideoWindow();
     ASSERT_NE(pWindow, nullptr);
     EXPECT_EQ(pWindow->parentWidget(), &m_host);
@@ -268,9 +275,10 @@ TEST_F(CaptureDialogs, ReconfigureFormatRestartsThePreviewAtTheChosenSize)
     EXPECT_EQ(WaitForFrameSize(m_engine), std::pair(1280, 720));
     EXPECT_TRUE(WaitForVideoFrame(m_engine, &m_host));
 
-    ASSERT_EQ(m_engine.ReleaseGraph(), 1);
-    EXPECT_EQ(m_engine.ReconfigureFormat(&m_host), CaptureNoObject);
+    ASSERT_EQ(m_engine.ReleasePipeline(), 1);
+    ChooseCameraFormat(m_engine, &m_host);
     EXPECT_EQ(FindOpenDialog<CFormatPropertyDialog>(), nullptr);
+    EXPECT_NE(LastNotice().find("no picture is running"), std::string::npos) << LastNotice();
 }
 
 // A dialog outlives what it was opened for: a camera closed meanwhile is reported and not
@@ -278,25 +286,25 @@ TEST_F(CaptureDialogs, ReconfigureFormatRestartsThePreviewAtTheChosenSize)
 TEST_F(CaptureDialogs, AFormatAcceptedAfterItsCameraOrEngineWentIsNotApplied)
 {
     ASSERT_TRUE(Start());
-    CFormatPropertyDialog* pDialog = OpenReconfigureDialog();
+    CFormatPropertyDialog* pDialog = OpenFormatDialog();
     ASSERT_NE(pDialog, nullptr);
-    m_engine.ReleaseGraph();
+    m_engine.ReleasePipeline();
     pDialog->GetList()->setCurrentRow(1);
     pDialog->accept();
-    ASSERT_EQ(m_restarts.size(), 1u);
-    EXPECT_EQ(m_restarts[0].eStep, ECaptureStep::ChangeFormat);
-    EXPECT_EQ(m_engine.GetGraph(), nullptr) << "nothing was rebuilt";
+    EXPECT_EQ(m_nRestarts, 0);
+    EXPECT_NE(LastNotice().find("the camera was closed or changed"), std::string::npos) << LastNotice();
+    EXPECT_EQ(m_engine.GetPipeline(), nullptr) << "nothing was rebuilt";
 
     auto pEngine = std::make_unique<CCaptureEngine>();
     ASSERT_EQ(StartTestPreview(*pEngine, kDocumentCameraName, &m_host), CaptureOk);
-    bool bCalled = false;
-    ASSERT_EQ(pEngine->ReconfigureFormat(&m_host, [&bCalled](const CStepResult&) { bCalled = true; }), CaptureOk);
+    ChooseCameraFormat(*pEngine, &m_host);
     const QPointer<CFormatPropertyDialog> pOrphan = FindOpenDialog<CFormatPropertyDialog>();
     ASSERT_TRUE(pOrphan);
     pEngine.reset();
+    const std::string strBefore = LastNotice();
     pOrphan->GetList()->setCurrentRow(1);
     pOrphan->accept();
-    EXPECT_FALSE(bCalled);
+    EXPECT_EQ(LastNotice(), strBefore) << "nothing is left to hear it";
     EXPECT_TRUE(IsDeleted(pOrphan.data()));
 }
 
@@ -309,12 +317,13 @@ TEST_F(CaptureDialogs, CamerasAtAV4l2NodeUseV4l2Controls)
     m_engine.EnumVideoDevices();
     const int nIndex = m_engine.FindVideoDevice(QString::fromStdString(node));
     ASSERT_GE(nIndex, 0) << "a /dev path without a by-id link is its own identity";
-    m_engine.CreateGraph();
+    m_engine.CreatePipeline();
     ASSERT_EQ(m_engine.SelectVideoDevice(nIndex), CaptureOk);
-    EXPECT_EQ(m_engine.ShowDevicePropertyPages(&m_host), CaptureNoControls);
+    ShowCameraSettings(m_engine, &m_host);
     EXPECT_EQ(FindOpenDialog<CDevicePropertyDialog>(), nullptr);
+    EXPECT_EQ(LastNotice(), "The camera USB camera has no settings to change");
     ASSERT_EQ(m_engine.SelectVideoDevice(m_engine.FindVideoDevice(kDocumentCameraPath)), CaptureOk);
-    EXPECT_EQ(m_engine.ShowDevicePropertyPages(&m_host), CaptureOk);
+    ShowCameraSettings(m_engine, &m_host);
     const QPointer<QDialog> pDialog = FindOpenDialog<CDevicePropertyDialog>();
     ASSERT_TRUE(pDialog);
     pDialog->reject();
@@ -342,7 +351,7 @@ protected:
             if (pPanel->IsCreated())
                 pPanel->DestroyWindow();
         }
-        m_engine.ReleaseGraph();
+        m_engine.ReleasePipeline();
         g_pSettings = nullptr;
     }
 
@@ -403,7 +412,7 @@ TEST_F(PanelFormatButtons, ANewSizeRestartsThePictureAndTheStatusShowsIt)
         EXPECT_TRUE(WaitForVideoFrame(m_engine, &m_picture)) << "the picture runs at the new size";
         EXPECT_TRUE(IsDeleted(pDialog.data()));
         panel.DestroyWindow();
-        m_engine.ReleaseGraph();
+        m_engine.ReleasePipeline();
     }
 }
 
@@ -420,7 +429,7 @@ TEST_F(PanelFormatButtons, AChangeThatCannotBeMadeIsTold)
     panel.OnCommand(CDialog2D::IDC_FORMAT);
     CFormatPropertyDialog* pDialog = FindOpenDialog<CFormatPropertyDialog>();
     ASSERT_NE(pDialog, nullptr);
-    m_engine.ReleaseGraph();
+    m_engine.ReleasePipeline();
     pDialog->GetList()->setCurrentRow(1);
     pDialog->accept();
     strText = CUserNotice::Instance().GetLastText();

@@ -60,7 +60,7 @@ protected:
             if (pPanel->IsCreated())
                 pPanel->DestroyWindow();
         }
-        m_engine.ReleaseGraph();
+        m_engine.ReleasePipeline();
         g_pSettings = nullptr;
     }
 
@@ -241,7 +241,7 @@ TEST_F(CaptureFailures, FreezeHasOneStateThatTheButtonFollows)
         EXPECT_EQ(pFreeze->isChecked(), step.bFrozen);
         EXPECT_EQ(SkinGetControlSkin(pFreeze).toStdString(), step.bFrozen ? "ButtonStop" : "ButtonRecord");
         GstState state = GST_STATE_NULL;
-        gst_element_get_state(m_engine.GetGraph(), &state, nullptr, 5 * GST_SECOND);
+        gst_element_get_state(m_engine.GetPipeline(), &state, nullptr, 5 * GST_SECOND);
         EXPECT_EQ(state, step.bFrozen ? GST_STATE_PAUSED : GST_STATE_PLAYING);
     }
 }

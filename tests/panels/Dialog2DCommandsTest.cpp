@@ -50,34 +50,34 @@ protected:
     }
     ~Dialog2DCommands() override
     {
-        m_engine.ReleaseGraph();
+        m_engine.ReleasePipeline();
         g_pSettings = nullptr;
     }
 
     void StartCamera()
     {
-        m_engine.CreateGraph();
+        m_engine.CreatePipeline();
         ASSERT_EQ(m_engine.SelectVideoDevice(0), CaptureOk);
         m_engine.SetCaptureFormat(640, 480, 333333);
         ASSERT_EQ(m_engine.BuildPreview(), CaptureOk);
         m_engine.PlaceVideoWindow(&m_host, 0);
         ASSERT_EQ(m_engine.Run(), CaptureOk);
-        ASSERT_TRUE(WaitFor([this] { return static_cast<bool>(m_engine.CopyCurrentFrame()); }));
+        ASSERT_TRUE(WaitFor([this] { return static_cast<bool>(m_engine.GetFrames().CopyCurrentFrame()); }));
     }
 
-    // Brings the factor to dTarget with the engine's own steps from 1.0.
+    // Brings the factor to dTarget with the picture's own steps from its floor.
     void ZoomTo(double dTarget)
     {
-        m_engine.ResetZoom();
-        while (m_engine.GetZoom() < dTarget - 0.000001)
-            m_engine.ZoomIn();
+        m_engine.GetPicture().ResetZoom();
+        while (m_engine.GetPicture().GetZoom() < dTarget - 0.000001)
+            m_engine.GetPicture().ZoomIn();
     }
 
     // Share of the newest frame's pixels that are pure black or pure white; the zoom after the
     // threshold smooths the edges, so a black-and-white frame stays a little below all of them.
     double BlackOrWhiteShare()
     {
-        const CFrameBlock frame = m_engine.CopyCurrentFrame();
+        const CFrameBlock frame = m_engine.GetFrames().CopyCurrentFrame();
         long nPlain = 0;
         for (long i = 0; i + 2 < frame.nSize; i += 3) {
             const unsigned char* p = frame.pBytes.get() + i;
@@ -107,7 +107,7 @@ TEST_F(Dialog2DCommands, ZoomButtonsAndTheirLabel)
         double dExpected;
         const char* pszLabel;  // nullptr: the label keeps its text
     } cases[] = {
-        {0, 1.0, CDialog2D::IDC_ZOOMOUT, 1.0, "x1.000000"},
+        {0, 1.0, CDialog2D::IDC_ZOOMOUT, 1.0, "x1.00"},
         {0, 8.0, CDialog2D::IDC_ZOOMIN, 8.0, "x8.000000"},
         {0, 1.0, CDialog2D::IDC_ZOOMIN, 1.25, "x1.250000"},
         {0, 2.0, CDialog2D::IDC_ZOOMOUT, 1.75, "x1.750000"},
@@ -123,16 +123,13 @@ TEST_F(Dialog2DCommands, ZoomButtonsAndTheirLabel)
         panel.SetEngine(&m_engine);
         for (int i = 0; i < test.nContrastPresses; ++i)
             panel.Press(CDialog2D::IDC_CONTRAST);
-        if (std::fabs(test.dStart - 1.1) < 0.000001)
-            m_engine.SetContrastZoom();
-        else
-            ZoomTo(test.dStart);
+        ZoomTo(test.dStart);
         panel.Press(test.nCommand);
-        EXPECT_NEAR(m_engine.GetZoom(), test.dExpected, 0.000001) << test.nCommand << " from " << test.dStart;
+        EXPECT_NEAR(m_engine.GetPicture().GetZoom(), test.dExpected, 0.000001) << test.nCommand << " from " << test.dStart;
         EXPECT_EQ(panel.GetDlgItemText(CDialog2D::IDC_ZOOMLABEL).toStdString(), test.pszLabel)
             << test.nCommand << " from " << test.dStart;
-        m_engine.SetThresholdInvert(0);
-        m_engine.SetThresholdMode(0);
+        while (m_engine.GetPicture().GetContrastStep() != EContrastStep::Colour)
+            m_engine.GetPicture().StepContrast();
     }
 }
 
@@ -145,7 +142,7 @@ TEST_F(Dialog2DCommands, ZoomOutAtTheBlackAndWhiteFloorDoesNothing)
     ASSERT_EQ(Label(), "x1.00");
     m_panel.SetDlgItemText(CDialog2D::IDC_ZOOMLABEL, QStringLiteral("marker"));
     m_panel.Press(CDialog2D::IDC_ZOOMOUT);
-    EXPECT_NEAR(m_engine.GetZoom(), 1.1, 0.000001);
+    EXPECT_NEAR(m_engine.GetPicture().GetZoom(), 1.1, 0.000001);
     EXPECT_EQ(Label(), "marker") << "the label is left as it was";
 }
 
@@ -157,20 +154,20 @@ TEST_F(Dialog2DCommands, ContrastCycleChangesTheFramesAndComesBack)
     ASSERT_LT(dColour, 0.5) << "the virtual camera shows a coloured picture";
 
     m_panel.Press(CDialog2D::IDC_CONTRAST);
-    EXPECT_NEAR(m_engine.GetZoom(), 1.1, 0.000001) << "black-and-white starts at 1.1";
+    EXPECT_NEAR(m_engine.GetPicture().GetZoom(), 1.1, 0.000001) << "black-and-white starts at 1.1";
     EXPECT_EQ(Label(), strLabel) << "the contrast cycle leaves the label alone";
     EXPECT_TRUE(WaitFor([this] { return BlackOrWhiteShare() > 0.9; })) << BlackOrWhiteShare();
-    const CFrameBlock plain = m_engine.CopyCurrentFrame();
+    const CFrameBlock plain = m_engine.GetFrames().CopyCurrentFrame();
 
     m_panel.Press(CDialog2D::IDC_CONTRAST);
     EXPECT_TRUE(WaitFor([&] {
-        const CFrameBlock inverted = m_engine.CopyCurrentFrame();
+        const CFrameBlock inverted = m_engine.GetFrames().CopyCurrentFrame();
         return BlackOrWhiteShare() > 0.9 && inverted.nSize == plain.nSize &&
                std::memcmp(inverted.pBytes.get(), plain.pBytes.get(), static_cast<size_t>(plain.nSize)) != 0;
     })) << "inverted black-and-white";
 
     m_panel.Press(CDialog2D::IDC_CONTRAST);
-    EXPECT_NEAR(m_engine.GetZoom(), 1.0, 0.000001) << "1.1 goes back to 1.0 with the colour";
+    EXPECT_NEAR(m_engine.GetPicture().GetZoom(), 1.0, 0.000001) << "1.1 goes back to 1.0 with the colour";
     EXPECT_TRUE(WaitFor([this] { return BlackOrWhiteShare() < 0.5; })) << "colour again";
 
     // At 2.0 the third step keeps the factor.
@@ -178,7 +175,7 @@ TEST_F(Dialog2DCommands, ContrastCycleChangesTheFramesAndComesBack)
         m_panel.Press(CDialog2D::IDC_CONTRAST);
     ZoomTo(2.0);
     m_panel.Press(CDialog2D::IDC_CONTRAST);
-    EXPECT_NEAR(m_engine.GetZoom(), 2.0, 0.000001);
+    EXPECT_NEAR(m_engine.GetPicture().GetZoom(), 2.0, 0.000001);
     EXPECT_TRUE(WaitFor([this] { return BlackOrWhiteShare() < 0.5; })) << "colour again at 2.0";
 }
 
@@ -188,10 +185,10 @@ TEST_F(Dialog2DCommands, InvertToggleFlipsTheBlackAndWhiteFrames)
     m_panel.Press(CDialog2D::IDC_CONTRAST);
     ASSERT_TRUE(WaitFor([this] { return BlackOrWhiteShare() > 0.9; }));
     ProcessEventsFor(200);
-    const CFrameBlock plain = m_engine.CopyCurrentFrame();
+    const CFrameBlock plain = m_engine.GetFrames().CopyCurrentFrame();
     // Every pure pixel of the plain frame turns into its opposite, and back with a second press.
     const auto Inverted = [&](bool bExpected) {
-        const CFrameBlock frame = m_engine.CopyCurrentFrame();
+        const CFrameBlock frame = m_engine.GetFrames().CopyCurrentFrame();
         if (frame.nSize != plain.nSize)
             return false;
         long nPure = 0;

@@ -90,14 +90,14 @@ TEST(Dialog2D, StatusShowsTheCaptureSizeOrNoDevice)
     panel.UpdateStatusText();
     EXPECT_EQ(panel.GetDlgItemText(1060).toStdString(), "No Device") << "without a camera";
 
-    engine.CreateGraph();
+    engine.CreatePipeline();
     ASSERT_EQ(engine.SelectVideoDevice(0), CaptureOk);
     panel.UpdateStatusText();
     EXPECT_EQ(panel.GetDlgItemText(1060).toStdString(), "1920 * 1080  JPG / ASF");
     engine.SetCaptureFormat(640, 480, 333333);
     panel.UpdateStatusText();
     EXPECT_EQ(panel.GetDlgItemText(1060).toStdString(), "640 * 480  JPG / ASF");
-    engine.ReleaseGraph();
+    engine.ReleasePipeline();
 }
 
 } // namespace

@@ -52,7 +52,7 @@ protected:
     ~Dialog3DCommands() override
     {
         m_panel.DestroyWindow();
-        m_engine.ReleaseGraph();
+        m_engine.ReleasePipeline();
         g_pSettings = nullptr;
     }
 
@@ -67,7 +67,7 @@ protected:
         m_panel.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_panel));
         ASSERT_EQ(StartTestPreview(m_engine, pszCamera, m_mainWindow.m_picture), CaptureOk);
-        ASSERT_TRUE(WaitFor([this] { return static_cast<bool>(m_engine.CopyCurrentFrame()); }));
+        ASSERT_TRUE(WaitFor([this] { return static_cast<bool>(m_engine.GetFrames().CopyCurrentFrame()); }));
         m_panel.EnableStereo(true);
         m_panel.EnableControls(true);
     }
@@ -76,7 +76,7 @@ protected:
     {
         CFrame frame;
         BitmapInfoHeader header;
-        const CFrameBlock block = m_engine.CopyCurrentFrame();
+        const CFrameBlock block = m_engine.GetFrames().CopyCurrentFrame();
         if (!block || m_engine.GetFrameFormat(frame.nWidth, frame.nHeight, header) != CaptureOk)
             return {};
         const int nStride = (frame.nWidth * 3 + 3) / 4 * 4;
@@ -316,7 +316,7 @@ TEST_F(Dialog3DCommands, RecordingGivesAPlayableFileAndKeepsOnlyHarmlessButtonsE
         EXPECT_TRUE(m_panel.GetDlgItem(nId)->isEnabled()) << nId << ", zoom too after a polarised recording";
     ProcessEventsFor(1100);
     EXPECT_EQ(m_panel.GetDlgItemText(1052), lastTime) << "the clock keeps the last time";
-    EXPECT_TRUE(WaitFor([this] { return static_cast<bool>(m_engine.CopyCurrentFrame()); })) << "preview again";
+    EXPECT_TRUE(WaitFor([this] { return static_cast<bool>(m_engine.GetFrames().CopyCurrentFrame()); })) << "preview again";
 
     const QStringList files = QDir(m_workingFolder.Path()).entryList(QDir::Files);
     ASSERT_EQ(files.size(), 1) << files.join(QLatin1Char(' ')).toStdString();
@@ -353,12 +353,12 @@ TEST_F(Dialog3DCommands, ZoomSnapshotAndFullScreen)
     } zoom[] = {{1041, 1.25}, {1041, 1.5}, {1040, 1.25}, {1042, 1.0}, {1040, 1.0}};
     for (const auto& step : zoom) {
         const QString strBefore = CUserNotice::Instance().GetLastText();
-        const double dBefore = m_engine.GetZoom();
+        const double dBefore = m_engine.GetPicture().GetZoom();
         m_panel.OnCommand(step.nCommand);
-        EXPECT_NEAR(m_engine.GetZoom(), step.dZoom, 0.000001) << step.nCommand;
+        EXPECT_NEAR(m_engine.GetPicture().GetZoom(), step.dZoom, 0.000001) << step.nCommand;
         // A new factor is told over the picture; a press at the end of the range tells nothing.
         EXPECT_EQ(CUserNotice::Instance().GetLastText(),
-                  step.dZoom == dBefore ? strBefore : ZoomStateText(step.dZoom)) << step.nCommand;
+                  step.dZoom == dBefore ? strBefore : CPictureModel::ZoomText(step.dZoom)) << step.nCommand;
     }
 
     m_panel.OnCommand(1038);

@@ -43,13 +43,13 @@ protected:
     }
     ~Dialog3DTest() override
     {
-        m_engine.ReleaseGraph();
+        m_engine.ReleasePipeline();
         g_pSettings = nullptr;
     }
 
     void OpenCamera(const char* pszName)
     {
-        m_engine.CreateGraph();
+        m_engine.CreatePipeline();
         ASSERT_EQ(m_engine.SelectVideoDevice(IndexOfCamera(m_engine, pszName)), CaptureOk);
     }
 

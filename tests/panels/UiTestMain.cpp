@@ -1,6 +1,5 @@
 #include "AppUtility.h"
 #include "ComponentsPlugin.h"
-#include "ProgramCameraDialogs.h"
 #include "ProgramResources.h"
 #include "ShutterSound.h"
 #include "SkinLibrary.h"
@@ -45,7 +44,6 @@ int main(int argc, char** argv)
     qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome.path()));
     QApplication application(argc, argv);
     RegisterProgramResources();
-    RegisterProgramCameraDialogs();
     gst_init(&argc, &argv);
     RegisterComponents();
     UseVirtualDevicesOnly();

@@ -6,48 +6,12 @@
 #include "VirtualDevices.h"
 
 #include <QAccessible>
-#include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QPointer>
-#include <QTimer>
 
 #include <algorithm>
 
 #include <csignal>
-
-namespace {
-
-void RunEventLoop(int nMilliseconds)
-{
-    QEventLoop loop;
-    QTimer::singleShot(nMilliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-} // namespace
-
-int TestWaitMs(int nMilliseconds)
-{
-    static const int nScale = std::max(1, qEnvironmentVariableIntValue("TALWICK_TEST_WAIT_SCALE"));
-    return nMilliseconds * nScale;
-}
-
-bool WaitFor(const std::function<bool()>& condition, int nMilliseconds)
-{
-    const QDeadlineTimer deadline(TestWaitMs(nMilliseconds));
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        RunEventLoop(5);
-    }
-    return true;
-}
-
-void ProcessEventsFor(int nMilliseconds)
-{
-    RunEventLoop(nMilliseconds);
-}
 
 int IndexOfCamera(CCaptureEngine& engine, const char* pszName)
 {
@@ -63,7 +27,7 @@ int IndexOfCamera(CCaptureEngine& engine, const char* pszName)
 
 int StartTestPreview(CCaptureEngine& engine, const char* pszName, QWidget* pHost)
 {
-    engine.CreateGraph();
+    engine.CreatePipeline();
     if (const int nResult = engine.SelectVideoDevice(IndexOfCamera(engine, pszName)); nResult != CaptureOk)
         return nResult;
     engine.SetCaptureFormat(640, 480, 333333);

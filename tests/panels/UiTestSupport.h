@@ -1,6 +1,7 @@
 #pragma once
 
 #include "StereoCameraProperties.h"
+#include "TestWait.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -19,17 +20,6 @@ class QWidget;
 
 // Support for the tests of the program's windows: real windows under a virtual X server,
 // real pipelines over the virtual devices only.
-
-// nMilliseconds times TALWICK_TEST_WAIT_SCALE (1 when unset): the sanitizer build runs several
-// times slower, and an upper bound on a wait must hold there too. Waits of these helpers are
-// stretched already; a test stretches its own waits on processes with it.
-int TestWaitMs(int nMilliseconds);
-
-// Processes events until the condition holds or nMilliseconds (stretched) passed; true when it
-// held.
-bool WaitFor(const std::function<bool()>& condition, int nMilliseconds = 10000);
-// Processes events for nMilliseconds: only to show that something does NOT happen.
-void ProcessEventsFor(int nMilliseconds);
 
 // Processes events until the engine's video window paints a frame after this call, inside
 // pHost when one is given; true when it did in time. The video window is made anew with

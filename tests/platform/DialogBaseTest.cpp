@@ -56,7 +56,7 @@ TEST(DialogText, TextAndAccessibleNameFollowTogether)
     panel.SetDlgItemText(1000, "Full Screen");
     EXPECT_EQ(panel.GetDlgItem(1000)->accessibleName(), "Full Screen");
 
-    CTestDialog main(IDD_ORVANTA_DIALOG);
+    CTestDialog main(IDD_MAIN_WINDOW);
     ASSERT_TRUE(main.Create(nullptr));
     main.SetDlgItemText(1056, "/home/user/Pictures/Images");
     EXPECT_EQ(main.GetDlgItemText(1056), "/home/user/Pictures/Images");
@@ -109,7 +109,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_main));
     }
 
-    CTestDialog m_main{IDD_ORVANTA_DIALOG};
+    CTestDialog m_main{IDD_MAIN_WINDOW};
     CTestDialog* m_pPanel = nullptr;   // a child of m_main
 };
 
@@ -200,7 +200,7 @@ TEST(DialogModal, CloseRequestEndsTheRunWithCancel)
 
 TEST(DialogModeless, CloseRequestDestroysOnce)
 {
-    CTestDialog bar(IDD_DIALOGFULLCONTRAL);
+    CTestDialog bar(IDD_FULLSCREENBAR);
     ASSERT_TRUE(bar.Create(nullptr));
     EXPECT_FALSE(bar.Create(nullptr));
     bar.show();
@@ -217,7 +217,7 @@ TEST(DialogModeless, CloseRequestDestroysOnce)
 
 TEST(DialogModeless, ChildDialogsGoWithTheirParent)
 {
-    CTestDialog main(IDD_ORVANTA_DIALOG);
+    CTestDialog main(IDD_MAIN_WINDOW);
     ASSERT_TRUE(main.Create(nullptr));
     CTestDialog* pPanel = new CTestDialog(IDD_DIALOGWEB);
     ASSERT_TRUE(pPanel->Create(&main));
@@ -232,7 +232,7 @@ TEST(DialogModeless, ChildDialogsGoWithTheirParent)
 
 TEST(DialogModeless, SizeChangesReachOnSize)
 {
-    CTestDialog main(IDD_ORVANTA_DIALOG);
+    CTestDialog main(IDD_MAIN_WINDOW);
     ASSERT_TRUE(main.Create(nullptr));
     auto* pPanel = new CTestDialog(IDD_DIALOG2D);
     ASSERT_TRUE(pPanel->Create(&main));

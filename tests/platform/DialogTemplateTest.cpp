@@ -82,7 +82,7 @@ void ExpectControls(int nTemplateId, std::initializer_list<ExpectedControl> expe
 
 TEST(DialogTemplate, MainWindowControls)
 {
-    ExpectControls(IDD_ORVANTA_DIALOG, {
+    ExpectControls(IDD_MAIN_WINDOW, {
         {1026, "button", nullptr, true, true},
         {1027, "button", nullptr, true, true},
         {1028, "button", nullptr, true, true},
@@ -147,7 +147,7 @@ TEST(DialogTemplate, Panel3DControls)
 
 TEST(DialogTemplate, FullScreenBarAndWebPanelControls)
 {
-    ExpectControls(IDD_DIALOGFULLCONTRAL, {
+    ExpectControls(IDD_FULLSCREENBAR, {
         {1000, "button", "EXIT", false, false},
         {1035, "button", nullptr, false, false},
         {1032, "button", nullptr, false, false},
@@ -187,12 +187,12 @@ TEST(DialogTemplate, EveryTemplateBuildsPlacedAndNamed)
     };
     const Expected kTemplates[] = {
         {IDD_ABOUTBOX, "About Talwick", {425, 155}, 3},
-        {IDD_ORVANTA_DIALOG, "Talwick", {1100, 690}, 14},
+        {IDD_MAIN_WINDOW, "Talwick", {1100, 690}, 14},
         {IDD_DIALOG2D, "", {865, 107}, 15},   // with Read Aloud
         {IDD_DIALOG3D, "", {835, 135}, 19},
         {IDD_DIALOGWEB, "", {467, 247}, 1},
-        {IDD_DIALOGFULLWINDOW, "", {467, 245}, 0},
-        {IDD_DIALOGFULLCONTRAL, "", {720, 220}, 10},   // with Read Aloud
+        {IDD_FULLSCREENWINDOW, "", {467, 245}, 0},
+        {IDD_FULLSCREENBAR, "", {720, 220}, 10},   // with Read Aloud
     };
     for (const Expected& expected : kTemplates) {
         SCOPED_TRACE(testing::Message() << "template " << expected.nId);

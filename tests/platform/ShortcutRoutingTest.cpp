@@ -71,7 +71,7 @@ TEST(ShortcutRouting, TheDialogsOwnKeyHandlingComesFirst)
 
 TEST(ShortcutRouting, TheBarsHiddenRecordButtonStaysOutOfReach)
 {
-    CTestDialog bar(IDD_DIALOGFULLCONTRAL);
+    CTestDialog bar(IDD_FULLSCREENBAR);
     ASSERT_TRUE(bar.Create(nullptr));
     bar.show();
     QWidget* pZoomIn = bar.GetDlgItem(1032);

@@ -132,7 +132,7 @@ TEST_F(SkinLibrary, DialogsListsAndTabs)
     ASSERT_TRUE(SkinApplyToDialog(&web, "Dialog2D"));
     EXPECT_EQ(QColor(Grab(&web).pixel(3, 3)), kNearBlack);
 
-    CTestDialog main(IDD_ORVANTA_DIALOG);
+    CTestDialog main(IDD_MAIN_WINDOW);
     ASSERT_TRUE(main.Create(nullptr));
     QWidget* pList = main.GetDlgItem(1009);
     ASSERT_TRUE(SkinApplyToControl(pList, "ListViewFile", "Dialog"));

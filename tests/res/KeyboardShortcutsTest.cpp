@@ -40,10 +40,10 @@ TEST(KeyboardShortcuts, KeysFindTheirControls)
         {IDD_DIALOG3D, Qt::Key_Right, Qt::ShiftModifier, 1034},
         {IDD_DIALOG3D, Qt::Key_Right, Qt::ShiftModifier | Qt::ControlModifier, 0},
         {IDD_DIALOG2D, Qt::Key_Up, Qt::ShiftModifier, 0},             // the media list's selection
-        {IDD_DIALOGFULLCONTRAL, Qt::Key_F11, Qt::NoModifier, 1000},
-        {IDD_DIALOGFULLCONTRAL, Qt::Key_Escape, Qt::NoModifier, 0},   // the bar's own key
-        {IDD_DIALOGFULLCONTRAL, Qt::Key_S, Qt::NoModifier, 1030},
-        {IDD_ORVANTA_DIALOG, Qt::Key_1, Qt::ControlModifier, 0},      // the window's own key
+        {IDD_FULLSCREENBAR, Qt::Key_F11, Qt::NoModifier, 1000},
+        {IDD_FULLSCREENBAR, Qt::Key_Escape, Qt::NoModifier, 0},   // the bar's own key
+        {IDD_FULLSCREENBAR, Qt::Key_S, Qt::NoModifier, 1030},
+        {IDD_MAIN_WINDOW, Qt::Key_1, Qt::ControlModifier, 0},      // the window's own key
         {IDD_DIALOGWEB, Qt::Key_C, Qt::NoModifier, 0},
     };
     for (const auto& c : kCases) {
@@ -56,8 +56,8 @@ TEST(KeyboardShortcuts, TooltipsNameEveryKeyOfAControl)
 {
     EXPECT_EQ(ShortcutKeyNames(IDD_DIALOG2D, 1034), "+, =");
     EXPECT_EQ(ShortcutKeyNames(IDD_DIALOG3D, 1033), "Up arrow, Shift+Up arrow");
-    EXPECT_EQ(ShortcutKeyNames(IDD_DIALOGFULLCONTRAL, 1000), "Esc, F11");
-    EXPECT_EQ(ShortcutKeyNames(IDD_ORVANTA_DIALOG, 1027), "Ctrl+2");
+    EXPECT_EQ(ShortcutKeyNames(IDD_FULLSCREENBAR, 1000), "Esc, F11");
+    EXPECT_EQ(ShortcutKeyNames(IDD_MAIN_WINDOW, 1027), "Ctrl+2");
     EXPECT_EQ(ShortcutKeyNames(IDD_DIALOG2D, 1054), "");
 }
 

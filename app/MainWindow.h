@@ -7,6 +7,7 @@
 #include "DialogBase.h"
 #include "DialogWeb.h"
 #include "MainWindowLink.h"
+#include "ModeController.h"
 
 #include <QIcon>
 #include <QPointer>
@@ -14,7 +15,6 @@
 
 #include <memory>
 
-class CMenu;
 class CUserSettings;
 class CWebView;
 class CDeviceArrivalWatch;
@@ -28,11 +28,12 @@ class QPushButton;
 class QTabWidget;
 
 // The program's only top-level window, from template 102: owns the capture engine and the
-// control panels, lays out the picture, the panels and the media list, routes the keys, and
-// switches between 2D, 3D and web mode as cameras come and go (the mode controller).
+// control panels, lays out the picture, the panels and the media list, and routes the keys
+// and commands; its mode controller switches between 2D, 3D and web mode as cameras come and
+// go.
 // Run it with DoModal; the settings are created at initialisation and saved when the window
 // is destroyed.
-class COrvantaDlg : public CDialogBase, public CMainWindowLink
+class CMainWindow : public CDialogBase, public CMainWindowLink
 {
 public:
     // The start-up timer.
@@ -41,26 +42,12 @@ public:
     static constexpr int kMinimumWidth = 900;
     static constexpr int kMinimumHeight = 600;
 
-    COrvantaDlg();
-    ~COrvantaDlg() override;
+    CMainWindow();
+    ~CMainWindow() override;
 
-    // Mode controller. Mode 0 2D, 1 3D, 2 web: shows the mode's windows and starts its
-    // preview. 1, or 0 when a switch is already under way.
-    int SelectMode(int nMode);
-    // Starts the first camera, or keeps the open one running with its stereo processing off.
-    // 0 when no preview could be started.
-    int Start2DOperation();
-    // Keeps an open stereo camera or starts the first one, with its stereo processing on.
-    int Start3DOperation();
-    // A device came or went (DBT_DEVICEARRIVAL, DBT_DEVICEREMOVECOMPLETE of
-    // DeviceArrivalWatch.h): an arrival restarts the current mode once the device has
-    // settled. Always true.
-    bool OnDeviceChange(unsigned nEventType);
-    // The engine's events: the result of HandleGraphEvents.
-    int OnGraphNotify();
-    // The running camera was removed: the preview is released and the mode restarted. 0.
-    int OnDeviceLost();
-    int GetMode() const { return m_nMode; }
+    // The switch between 2D, 3D and web mode.
+    CModeController& GetModes() { return m_modes; }
+    const CModeController& GetModes() const { return m_modes; }
 
     // Commands: 1026-1028 the modes, 1044 releases the preview, IDM_ABOUTBOX the About box,
     // the picture's commands of MainWindowControls.h as their keys;
@@ -101,8 +88,6 @@ protected:
     void contextMenuEvent(QContextMenuEvent* pEvent) override;
 
 private:
-    struct CModeView;
-
     void BindControls();
     void CreatePanels();
     void ApplySkins();
@@ -117,23 +102,17 @@ private:
     // The banner's latest address: the key guide for the local page, else a web view.
     void ShowBanner();
     void Layout();
-    void ShowModeWindows(const CModeView& view);
-    bool StartPreview(int nIndex);
     void OnStartupWaitOver();
     void OnListContextMenu(const QPoint& position);
     void ShowAboutBox();
-    void AppendPictureMenu(CMenu& menu) const;
-    // Reading aloud's entries of the window menu.
-    void AppendReadingMenu(CMenu& menu) const;
     // Where the video belongs: the full window while full screen is on, else the picture.
     QWidget* VideoHost() const;
     // Opens the text of the page being read aloud, or closes it.
     void ToggleTextView();
 
-    int m_nMode = 0;
+    CModeController m_modes{m_engine, *this, [this] { return VideoHost(); }, this};
     int m_bLayoutReady = 0;
     int m_nTimerId = 0;
-    int m_bSwitchingMode = 0;
     int m_bFullScreen = 0;
     QIcon m_hIcon;
     std::unique_ptr<CDeviceArrivalWatch> m_pDeviceWatch;
@@ -142,9 +121,6 @@ private:
     // The thumbnails of the capture folder and the file commands on them, over m_fileList
     // and m_folderEdit; it goes before they do.
     std::unique_ptr<CMediaLibrary> m_pLibrary;
-    // Runs the restart after a device arrival once the device has settled; a burst of
-    // arrivals restarts once.
-    QTimer m_deviceSettleTimer;
     // Reads the page aloud in every mode; its text view opens when asked for.
     std::unique_ptr<CReadAloud> m_pReader;
     QPointer<CReadingTextView> m_pTextView;

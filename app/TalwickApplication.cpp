@@ -1,14 +1,13 @@
-#include "OrvantaApp.h"
+#include "TalwickApplication.h"
 
 #include "AppUtility.h"
 #include "ComponentsPlugin.h"
 #include "FirstFrameReport.h"
 #include "MainWindowLink.h"
-#include "OrvantaDlg.h"
+#include "MainWindow.h"
 #include "PaintedFrameReport.h"
 #include "ReadingReport.h"
 #include "PluginFolder.h"
-#include "ProgramCameraDialogs.h"
 #include "ProgramResources.h"
 #include "ShutterSound.h"
 #include "SkinLibrary.h"
@@ -45,14 +44,14 @@ void CloseMainWindow(QWidget& mainWindow)
 
 } // namespace
 
-COrvantaApp::COrvantaApp(int& argc, char** argv)
+CTalwickApplication::CTalwickApplication(int& argc, char** argv)
     : QApplication(argc, argv)
     , m_argc(argc)
     , m_argv(argv)
 {
 }
 
-bool COrvantaApp::InitInstance()
+bool CTalwickApplication::InitInstance()
 {
     gst_init(&m_argc, &m_argv);
     m_commandLine.Process(*this);
@@ -70,7 +69,6 @@ bool COrvantaApp::InitInstance()
     // Before the first window, whose texts are translated as it is made.
     m_language.Install(QLocale::system(), QString::fromStdString(strAppFolder));
     RegisterProgramResources();
-    RegisterProgramCameraDialogs();
     SkinInitialize();
     SkinLoadFile(strAppFolder + "/Kestrin.smf");
 
@@ -78,9 +76,9 @@ bool COrvantaApp::InitInstance()
     return false;
 }
 
-void COrvantaApp::RunMainWindow()
+void CTalwickApplication::RunMainWindow()
 {
-    COrvantaDlg mainWindow;
+    CMainWindow mainWindow;
     SetMainWindow(&mainWindow);
     CTerminationSignals terminationSignals([&mainWindow] { CloseMainWindow(mainWindow); });
     std::unique_ptr<CFirstFrameReport> pFirstFrameReport;
@@ -100,7 +98,7 @@ void COrvantaApp::RunMainWindow()
     SetMainWindow(nullptr);
 }
 
-int COrvantaApp::ExitInstance()
+int CTalwickApplication::ExitInstance()
 {
     SkinShutdown();
     // GStreamer ends only once every pipeline has stopped.

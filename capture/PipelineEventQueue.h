@@ -9,15 +9,15 @@
 // The pipeline's event queue: the messages of its bus that matter to the program (errors
 // and end of stream) wait here until the UI thread drains them; everything else is dropped
 // as it is posted. The one bus handler of the engine.
-class CGraphEventQueue
+class CPipelineEventQueue
 {
 public:
     // onQueued is called on the posting thread (often a streaming thread) after a message
     // was queued; it must only hand work to the UI thread.
-    CGraphEventQueue(GstBus* pBus, std::function<void()> onQueued);
-    ~CGraphEventQueue();
-    CGraphEventQueue(const CGraphEventQueue&) = delete;
-    CGraphEventQueue& operator=(const CGraphEventQueue&) = delete;
+    CPipelineEventQueue(GstBus* pBus, std::function<void()> onQueued);
+    ~CPipelineEventQueue();
+    CPipelineEventQueue(const CPipelineEventQueue&) = delete;
+    CPipelineEventQueue& operator=(const CPipelineEventQueue&) = delete;
 
     // The oldest queued message without waiting; empty when none is left.
     CGstMessagePtr Pop();

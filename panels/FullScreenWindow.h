@@ -6,10 +6,10 @@
 // screen and hosts the video while full screen is on. The main window creates a new one on
 // each entry and places it; it deletes itself when its window is destroyed. Escape in it
 // leaves full screen; the wheel over it zooms through the bar.
-class CDialogFullWindow : public CDialogBase
+class CFullScreenWindow : public CDialogBase
 {
 public:
-    CDialogFullWindow();
+    CFullScreenWindow();
 
     bool PreTranslateMessage(const QKeyEvent& key, int nCtrlId) override;
 

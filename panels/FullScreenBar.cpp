@@ -1,14 +1,14 @@
-#include "DialogFullContral.h"
+#include "FullScreenBar.h"
 
 #include "AppSettings.h"
 #include "CaptureEngine.h"
 #include "CaptureNotice.h"
 #include "CaptureSession.h"
 #include "CaptureSnapshot.h"
-#include "ContrastCycle.h"
+#include "PictureCommands.h"
 #include "PictureStateNotice.h"
 #include "ControlSkins.h"
-#include "DialogFullWindow.h"
+#include "FullScreenWindow.h"
 #include "MainWindowLink.h"
 #include "PictureKeys.h"
 #include "ReadAloud.h"
@@ -29,7 +29,7 @@ namespace {
 const QString kSection = QStringLiteral("Dialog2D");
 const QString kRecordSection = QStringLiteral("DialogFullContral");
 
-using C = CDialogFullContral;
+using C = CFullScreenBar;
 
 constexpr int kFadeTimerPeriod = 20;
 // Whole idle seconds: from six the bar fades out, below five it comes back.
@@ -62,25 +62,25 @@ const char* FreezeSkin(bool bLive)
 
 } // namespace
 
-CDialogFullContral::CDialogFullContral()
-    : CDialogBase(IDD_DIALOGFULLCONTRAL)
+CFullScreenBar::CFullScreenBar()
+    : CDialogBase(IDD_FULLSCREENBAR)
 {
     // The fill is painted with an alpha of its own (paintEvent); set before the window exists.
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
-void CDialogFullContral::SetEngine(CCaptureEngine* pEngine)
+void CFullScreenBar::SetEngine(CCaptureEngine* pEngine)
 {
     m_pEngine = pEngine;
     if (!pEngine)
         return;
     CCaptureSession& session = pEngine->GetSession();
-    connect(&session, &CCaptureSession::FrozenChanged, this, &CDialogFullContral::ShowFreeze);
-    connect(&session, &CCaptureSession::RecordingFinished, this, &CDialogFullContral::OnRecordingFinished);
+    connect(&session, &CCaptureSession::FrozenChanged, this, &CFullScreenBar::ShowFreeze);
+    connect(&session, &CCaptureSession::RecordingFinished, this, &CFullScreenBar::OnRecordingFinished);
     ShowFreeze(session.IsFrozen());
 }
 
-bool CDialogFullContral::OnInitDialog()
+bool CFullScreenBar::OnInitDialog()
 {
     CDialogBase::OnInitDialog();
 
@@ -107,7 +107,7 @@ bool CDialogFullContral::OnInitDialog()
     return true;
 }
 
-void CDialogFullContral::SetAlpha(int nAlpha)
+void CFullScreenBar::SetAlpha(int nAlpha)
 {
     m_nAlpha = nAlpha;
     // Fading out, the whole bar goes. Shown, only the fill lets the picture through: a whole
@@ -121,7 +121,7 @@ void CDialogFullContral::SetAlpha(int nAlpha)
     update();
 }
 
-void CDialogFullContral::paintEvent(QPaintEvent* /*pEvent*/)
+void CFullScreenBar::paintEvent(QPaintEvent* /*pEvent*/)
 {
     QColor fill = palette().color(backgroundRole());
     fill.setAlpha(m_nFillAlpha);
@@ -130,7 +130,7 @@ void CDialogFullContral::paintEvent(QPaintEvent* /*pEvent*/)
     painter.fillRect(rect(), fill);
 }
 
-void CDialogFullContral::OnTimer(int nIdEvent)
+void CFullScreenBar::OnTimer(int nIdEvent)
 {
     switch (nIdEvent) {
     case kFadeTimer: OnFadeTimer(); break;
@@ -139,7 +139,7 @@ void CDialogFullContral::OnTimer(int nIdEvent)
     }
 }
 
-void CDialogFullContral::OnFadeTimer()
+void CFullScreenBar::OnFadeTimer()
 {
     const long long nIdle = m_idleSource().count() / 1000;
     if (nIdle >= kFadeOutIdle && m_nFadeState == kFadeShown) {
@@ -153,7 +153,7 @@ void CDialogFullContral::OnFadeTimer()
     }
 }
 
-void CDialogFullContral::StartFadeOut()
+void CFullScreenBar::StartFadeOut()
 {
     // In steps from the event loop, so that the program keeps answering while the bar fades.
     m_nFadeOutLevel = kFadeOutStart;
@@ -161,7 +161,7 @@ void CDialogFullContral::StartFadeOut()
     SetTimer(kFadeOutTimer, kFadeOutPeriod);
 }
 
-void CDialogFullContral::FadeOutStep()
+void CFullScreenBar::FadeOutStep()
 {
     SetAlpha(m_nFadeOutLevel / 100);
     m_nFadeOutLevel -= kFadeOutStep;
@@ -169,7 +169,7 @@ void CDialogFullContral::FadeOutStep()
         KillTimer(kFadeOutTimer);
 }
 
-void CDialogFullContral::wheelEvent(QWheelEvent* pEvent)
+void CFullScreenBar::wheelEvent(QWheelEvent* pEvent)
 {
     // Only the vertical wheel zooms; a sideways scroll is no wheel rotation.
     const QPoint delta = pEvent->angleDelta();
@@ -178,27 +178,23 @@ void CDialogFullContral::wheelEvent(QWheelEvent* pEvent)
         return;
     }
     pEvent->accept();
-    OnCommand(delta.y() > 0 ? IDC_ZOOMIN : IDC_ZOOMOUT);
+    if (m_pEngine)
+        RunPictureCommand(m_pEngine->GetPicture(), delta.y() > 0 ? EPictureCommand::ZoomIn : EPictureCommand::ZoomOut);
 }
 
-void CDialogFullContral::OnCommand(int nId)
+void CFullScreenBar::RunCommand(EPictureCommand command)
+{
+    if (m_pEngine)
+        RunPictureCommand(m_pEngine->GetPicture(), command);
+}
+
+void CFullScreenBar::OnCommand(int nId)
 {
     switch (nId) {
     case IDC_EXIT: OnExit(); break;
-    case IDC_CONTRAST:
-        if (m_pEngine) {
-            m_nContrastStep = StepContrastCycle(*m_pEngine, m_nContrastStep);
-            TellContrast(m_nContrastStep);
-        }
-        break;
-    case IDC_ZOOMIN:
-        if (m_pEngine)
-            ZoomAndTell(*m_pEngine, &CCaptureEngine::ZoomIn);
-        break;
-    case IDC_ZOOMOUT:
-        if (m_pEngine)
-            ZoomAndTell(*m_pEngine, &CCaptureEngine::ZoomOut);
-        break;
+    case IDC_CONTRAST: RunCommand(EPictureCommand::Contrast); break;
+    case IDC_ZOOMIN: RunCommand(EPictureCommand::ZoomIn); break;
+    case IDC_ZOOMOUT: RunCommand(EPictureCommand::ZoomOut); break;
     case IDC_READ: ReadAloudOrPause(); break;
     case IDC_CAPTURE:
         if (m_pEngine)
@@ -210,7 +206,7 @@ void CDialogFullContral::OnCommand(int nId)
     }
 }
 
-void CDialogFullContral::OnFreeze()
+void CFullScreenBar::OnFreeze()
 {
     if (!m_pEngine)
         return;
@@ -219,7 +215,7 @@ void CDialogFullContral::OnFreeze()
     ShowFreeze(session.IsFrozen());
 }
 
-void CDialogFullContral::ShowFreeze(bool bFrozen)
+void CFullScreenBar::ShowFreeze(bool bFrozen)
 {
     QWidget* pButton = GetDlgItem(IDC_FREEZE);
     if (!pButton)
@@ -228,7 +224,7 @@ void CDialogFullContral::ShowFreeze(bool bFrozen)
     SkinSetControlText(pButton, LoadString(IDS_FREEZE));
 }
 
-void CDialogFullContral::OnRecord()
+void CFullScreenBar::OnRecord()
 {
     if (!m_pEngine || !g_pSettings || m_bFinishing)
         return;
@@ -238,7 +234,7 @@ void CDialogFullContral::OnRecord()
         StartRecording();
 }
 
-void CDialogFullContral::StartRecording()
+void CFullScreenBar::StartRecording()
 {
     const CMainWindowLink* pMain = GetMainWindow();
     QWidget* pFullWindow = pMain ? pMain->m_pFullWindow.data() : nullptr;
@@ -262,7 +258,7 @@ void CDialogFullContral::StartRecording()
     pButton->setEnabled(true);
 }
 
-void CDialogFullContral::StopRecording()
+void CFullScreenBar::StopRecording()
 {
     m_bRecording = 0;
     m_bFinishing = 1;
@@ -270,7 +266,7 @@ void CDialogFullContral::StopRecording()
     m_pEngine->GetSession().StopRecording();
 }
 
-void CDialogFullContral::OnRecordingFinished()
+void CFullScreenBar::OnRecordingFinished()
 {
     if (!m_bRecording && !m_bFinishing)
         return;
@@ -281,13 +277,13 @@ void CDialogFullContral::OnRecordingFinished()
     pButton->setEnabled(true);
 }
 
-void CDialogFullContral::EndFading()
+void CFullScreenBar::EndFading()
 {
     m_nFadeState = kFadeClosing;
     KillTimer(kFadeOutTimer);
 }
 
-void CDialogFullContral::OnExit()
+void CFullScreenBar::OnExit()
 {
     EndFading();
     if (m_bRecording)
@@ -296,13 +292,13 @@ void CDialogFullContral::OnExit()
     CloseFullScreen();
 }
 
-bool CDialogFullContral::HandlePictureKey(const QKeyEvent& key)
+bool CFullScreenBar::HandlePictureKey(const QKeyEvent& key)
 {
     // Reading first: while a page is read, Esc stops the voice before it leaves full screen.
     return HandleReadAloudKey(key) || (m_pEngine && ::HandlePictureKey(*m_pEngine, key, true));
 }
 
-bool CDialogFullContral::PreTranslateMessage(const QKeyEvent& key, int nCtrlId)
+bool CFullScreenBar::PreTranslateMessage(const QKeyEvent& key, int nCtrlId)
 {
     if (HandlePictureKey(key))
         return true;
@@ -315,7 +311,7 @@ bool CDialogFullContral::PreTranslateMessage(const QKeyEvent& key, int nCtrlId)
     return CDialogBase::PreTranslateMessage(key, nCtrlId);
 }
 
-void CDialogFullContral::CloseFullScreen()
+void CFullScreenBar::CloseFullScreen()
 {
     CMainWindowLink* pMain = GetMainWindow();
     if (pMain) {
@@ -326,7 +322,7 @@ void CDialogFullContral::CloseFullScreen()
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
-void CDialogFullContral::OnClose()
+void CFullScreenBar::OnClose()
 {
     EndFading();
     if (m_bRecording)
@@ -341,7 +337,7 @@ void CDialogFullContral::OnClose()
     CDialogBase::OnClose();
 }
 
-void CDialogFullContral::OnDestroy()
+void CFullScreenBar::OnDestroy()
 {
     CDialogBase::OnDestroy();
     deleteLater();

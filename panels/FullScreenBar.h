@@ -1,12 +1,14 @@
 #pragma once
 
 #include "CaptureName.h"
+#include "ControlIds.h"
 #include "DialogBase.h"
 #include "IdleTime.h"
 
 #include <ctime>
 
 class CCaptureEngine;
+enum class EPictureCommand;
 
 // The full-screen control bar from template 142: a small topmost window over the
 // full-screen picture with exit, the contrast cycle, zoom, snapshot and freeze; the wheel
@@ -15,18 +17,18 @@ class CCaptureEngine;
 // bright page. The main window creates a new one on each entry and places it; it deletes itself
 // when its window is destroyed. Its contrast step, name counter and recording start afresh
 // with each entry.
-class CDialogFullContral : public CDialogBase
+class CFullScreenBar : public CDialogBase
 {
 public:
     // Controls of template 142.
-    static constexpr int IDC_EXIT = 1000;
-    static constexpr int IDC_CONTRAST = 1035;
-    static constexpr int IDC_ZOOMIN = 1032;
-    static constexpr int IDC_ZOOMOUT = 1034;
-    static constexpr int IDC_CAPTURE = 1030;
-    static constexpr int IDC_FREEZE = 1033;
-    static constexpr int IDC_RECORD = 1031;
-    static constexpr int IDC_READ = 1036;   // never shown: reached only by its command
+    static constexpr int IDC_EXIT = FullScreenBarControl::Exit;
+    static constexpr int IDC_CONTRAST = FullScreenBarControl::Contrast;
+    static constexpr int IDC_ZOOMIN = FullScreenBarControl::ZoomIn;
+    static constexpr int IDC_ZOOMOUT = FullScreenBarControl::ZoomOut;
+    static constexpr int IDC_CAPTURE = FullScreenBarControl::Capture;
+    static constexpr int IDC_FREEZE = FullScreenBarControl::Freeze;
+    static constexpr int IDC_RECORD = FullScreenBarControl::Record;
+    static constexpr int IDC_READ = FullScreenBarControl::Read;   // never shown: reached only by its command
 
     // The fade-in/out timer and the timer of the fade-out's steps.
     static constexpr int kFadeTimer = 1;
@@ -37,7 +39,7 @@ public:
     static constexpr int kFadeHidden = 0;
     static constexpr int kFadeClosing = 2;
 
-    CDialogFullContral();
+    CFullScreenBar();
 
     // The main window's engine; not owned. Set once the window exists; the freeze button
     // follows the engine's freeze state from then on.
@@ -73,6 +75,7 @@ protected:
 private:
     void OnFadeTimer();
     void OnExit();
+    void RunCommand(EPictureCommand command);
     void OnFreeze();
     void OnRecord();
     void StartRecording();
@@ -92,7 +95,6 @@ private:
     int m_bRecording = 0;
     int m_bFinishing = 0;
     std::time_t m_tRecordStart = 0;
-    int m_nContrastStep = 0;
     int m_nFadeState = kFadeShown;
     int m_nAlpha = 255;
     int m_nFillAlpha = 255;

@@ -10,15 +10,15 @@
 // 24-bit pixels are stored blue, green, red; 1-bit rows hold the leftmost pixel in the most
 // significant bit. Row 0 is the top row once the image is in top-row-first order, which is
 // the order the file handler writes.
-class CDibImage
+class CRasterImage
 {
 public:
-    CDibImage();
+    CRasterImage();
     // An empty source gives an empty copy. Otherwise the copy has the source's pixels and
     // both of its resolutions equal the source's horizontal one.
-    CDibImage(const CDibImage& source);
-    CDibImage& operator=(const CDibImage&) = delete;
-    virtual ~CDibImage();
+    CRasterImage(const CRasterImage& source);
+    CRasterImage& operator=(const CRasterImage&) = delete;
+    virtual ~CRasterImage();
 
     // Replaces the pixels with a zero-filled block of the given size and bit count (1, 8 or
     // 24) and sets both resolutions to nDpi. Returns 1 on success, 0 on failure: a bit count
@@ -30,7 +30,7 @@ public:
     // no target, into this image itself. Row padding is 0 afterwards and both resolutions of
     // the result equal this image's horizontal one. Returns 1 when done, 0 when this image
     // is empty (nothing changes) or the result cannot be allocated.
-    int FlipVertical(CDibImage* pTarget = nullptr);
+    int FlipVertical(CRasterImage* pTarget = nullptr);
 
     // Writes the image to a file through its file handler. 1 when written, and pSavedPath, when
     // given, receives the name of the file written (path, or a numbered name when a file of

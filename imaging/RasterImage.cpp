@@ -1,4 +1,4 @@
-#include "DibImage.h"
+#include "RasterImage.h"
 
 #include "CodecFileHandler.h"
 
@@ -27,12 +27,12 @@ std::int64_t StrideFor(std::int64_t nWidth, int nBitCount)
 
 } // namespace
 
-CDibImage::CDibImage()
+CRasterImage::CRasterImage()
     : m_pFileHandler(std::make_unique<CCodecFileHandler>())
 {
 }
 
-CDibImage::CDibImage(const CDibImage& source)
+CRasterImage::CRasterImage(const CRasterImage& source)
     : m_pFileHandler(std::make_unique<CCodecFileHandler>())
 {
     if (source.IsEmpty())
@@ -43,9 +43,9 @@ CDibImage::CDibImage(const CDibImage& source)
                 static_cast<std::size_t>(m_nStride) * static_cast<std::size_t>(m_nHeight));
 }
 
-CDibImage::~CDibImage() = default;
+CRasterImage::~CRasterImage() = default;
 
-int CDibImage::Create(int nWidth, int nHeight, int nBitCount, int nDpi)
+int CRasterImage::Create(int nWidth, int nHeight, int nBitCount, int nDpi)
 {
     // Refuse what cannot be stored before touching the current pixels.
     if (nWidth <= 0 || nHeight <= 0)
@@ -75,7 +75,7 @@ int CDibImage::Create(int nWidth, int nHeight, int nBitCount, int nDpi)
     return 1;
 }
 
-int CDibImage::FlipVertical(CDibImage* pTarget)
+int CRasterImage::FlipVertical(CRasterImage* pTarget)
 {
     if (IsEmpty())
         return 0;
@@ -83,7 +83,7 @@ int CDibImage::FlipVertical(CDibImage* pTarget)
     {
         // Flip through a copy, so that the rows can be written into this image's own,
         // freshly zeroed block.
-        CDibImage copy(*this);
+        CRasterImage copy(*this);
         return copy.FlipVertical(this);
     }
 
@@ -105,7 +105,7 @@ int CDibImage::FlipVertical(CDibImage* pTarget)
     return 1;
 }
 
-int CDibImage::Save(const std::string& path, SaveFlags flags, std::string* pSavedPath) const
+int CRasterImage::Save(const std::string& path, SaveFlags flags, std::string* pSavedPath) const
 {
     std::string savedPath;
     const int nResult = m_pFileHandler->Save(*this, path, flags, savedPath);
@@ -114,18 +114,18 @@ int CDibImage::Save(const std::string& path, SaveFlags flags, std::string* pSave
     return nResult;
 }
 
-CSaveError CDibImage::GetLastSaveError() const
+CSaveError CRasterImage::GetLastSaveError() const
 {
     return m_pFileHandler->GetLastError();
 }
 
-void CDibImage::SetResolution(int nXDpi, int nYDpi)
+void CRasterImage::SetResolution(int nXDpi, int nYDpi)
 {
     m_nXDpi = nXDpi;
     m_nYDpi = nYDpi;
 }
 
-void CDibImage::Free()
+void CRasterImage::Free()
 {
     m_ppRows.reset();
     m_pBits.reset();

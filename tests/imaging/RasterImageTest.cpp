@@ -1,4 +1,4 @@
-#include "DibImage.h"
+#include "RasterImage.h"
 
 #include <gtest/gtest.h>
 
@@ -8,14 +8,14 @@
 
 namespace {
 
-std::vector<unsigned char> BlockOf(const CDibImage& image)
+std::vector<unsigned char> BlockOf(const CRasterImage& image)
 {
     const unsigned char* pBits = image.GetBits();
     return {pBits, pBits + static_cast<std::size_t>(image.GetStride()) * image.GetHeight()};
 }
 
 // Every byte, padding included, gets a value that differs from row to row and from 0.
-void FillBlock(CDibImage& image)
+void FillBlock(CRasterImage& image)
 {
     unsigned char* pBits = image.GetBits();
     const std::size_t nBytes = static_cast<std::size_t>(image.GetStride()) * image.GetHeight();
@@ -25,7 +25,7 @@ void FillBlock(CDibImage& image)
 
 // The bytes of a row that hold pixels, with the unused low bits of a 1-bit row's last
 // byte cleared.
-std::vector<unsigned char> PixelsOfRow(const CDibImage& image, int nRow)
+std::vector<unsigned char> PixelsOfRow(const CRasterImage& image, int nRow)
 {
     const int nBits = image.GetWidth() * image.GetBitCount();
     std::vector<unsigned char> pixels(image.GetRow(nRow), image.GetRow(nRow) + (nBits + 7) / 8);
@@ -34,7 +34,7 @@ std::vector<unsigned char> PixelsOfRow(const CDibImage& image, int nRow)
     return pixels;
 }
 
-std::vector<unsigned char> PaddingOfRow(const CDibImage& image, int nRow)
+std::vector<unsigned char> PaddingOfRow(const CRasterImage& image, int nRow)
 {
     const int nBits = image.GetWidth() * image.GetBitCount();
     std::vector<unsigned char> padding(image.GetRow(nRow) + nBits / 8, image.GetRow(nRow) + image.GetStride());
@@ -45,7 +45,7 @@ std::vector<unsigned char> PaddingOfRow(const CDibImage& image, int nRow)
 
 } // namespace
 
-TEST(DibImage, CreateMakesAZeroFilledBlockWithPaddedRows)
+TEST(RasterImage, CreateMakesAZeroFilledBlockWithPaddedRows)
 {
     const struct { int nWidth, nHeight, nBitCount, nDpi, nStride; } cases[] = {
         {640, 480, 24, 300, 1920},
@@ -60,7 +60,7 @@ TEST(DibImage, CreateMakesAZeroFilledBlockWithPaddedRows)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.nWidth << "x" << c.nHeight << "x" << c.nBitCount);
-        CDibImage image;
+        CRasterImage image;
         ASSERT_EQ(image.Create(c.nWidth, c.nHeight, c.nBitCount, c.nDpi), 1);
         EXPECT_FALSE(image.IsEmpty());
         EXPECT_EQ(image.GetWidth(), c.nWidth);
@@ -78,7 +78,7 @@ TEST(DibImage, CreateMakesAZeroFilledBlockWithPaddedRows)
     }
 }
 
-TEST(DibImage, CreateRefusesWhatItCannotStoreAndKeepsThePixels)
+TEST(RasterImage, CreateRefusesWhatItCannotStoreAndKeepsThePixels)
 {
     const struct { int nWidth, nHeight, nBitCount; } cases[] = {
         {16, 16, 32},
@@ -95,12 +95,12 @@ TEST(DibImage, CreateRefusesWhatItCannotStoreAndKeepsThePixels)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.nWidth << "x" << c.nHeight << "x" << c.nBitCount);
-        CDibImage fresh;
+        CRasterImage fresh;
         EXPECT_EQ(fresh.Create(c.nWidth, c.nHeight, c.nBitCount, 96), 0);
         EXPECT_TRUE(fresh.IsEmpty());
         EXPECT_EQ(fresh.GetBits(), nullptr);
 
-        CDibImage filled;
+        CRasterImage filled;
         ASSERT_EQ(filled.Create(7, 3, 24, 150), 1);
         FillBlock(filled);
         const std::vector<unsigned char> before = BlockOf(filled);
@@ -111,9 +111,9 @@ TEST(DibImage, CreateRefusesWhatItCannotStoreAndKeepsThePixels)
     }
 }
 
-TEST(DibImage, CreateAgainReplacesThePixelsWithAZeroedBlock)
+TEST(RasterImage, CreateAgainReplacesThePixelsWithAZeroedBlock)
 {
-    CDibImage image;
+    CRasterImage image;
     ASSERT_EQ(image.Create(9, 4, 24, 96), 1);
     FillBlock(image);
     ASSERT_EQ(image.Create(5, 6, 8, 72), 1);
@@ -123,9 +123,9 @@ TEST(DibImage, CreateAgainReplacesThePixelsWithAZeroedBlock)
     EXPECT_EQ(block, std::vector<unsigned char>(8 * 6, 0));
 }
 
-TEST(DibImage, FlipInPlaceReversesTheRowsAndClearsThePadding)
+TEST(RasterImage, FlipInPlaceReversesTheRowsAndClearsThePadding)
 {
-    CDibImage image;
+    CRasterImage image;
     ASSERT_EQ(image.Create(5, 3, 24, 96), 1); // 15 pixel bytes and 1 padding byte a row
     FillBlock(image);
     const std::vector<unsigned char> original = BlockOf(image);
@@ -150,18 +150,18 @@ TEST(DibImage, FlipInPlaceReversesTheRowsAndClearsThePadding)
     EXPECT_EQ(BlockOf(image), expected);
 }
 
-TEST(DibImage, FlipIntoATargetCopiesOnlyPixelsForEveryBitCount)
+TEST(RasterImage, FlipIntoATargetCopiesOnlyPixelsForEveryBitCount)
 {
     // Widths that leave padding bytes, and for 1 bit a partly used last byte.
     const struct { int nWidth, nBitCount; } cases[] = {{13, 1}, {40, 1}, {13, 8}, {13, 24}, {385, 24}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.nWidth << "x" << c.nBitCount);
-        CDibImage source;
+        CRasterImage source;
         ASSERT_EQ(source.Create(c.nWidth, 5, c.nBitCount, 200), 1);
         FillBlock(source);
         const std::vector<unsigned char> sourceBefore = BlockOf(source);
-        CDibImage target;
+        CRasterImage target;
         ASSERT_EQ(target.Create(3, 9, 24, 72), 1);
         FillBlock(target);
 
@@ -180,12 +180,12 @@ TEST(DibImage, FlipIntoATargetCopiesOnlyPixelsForEveryBitCount)
     }
 }
 
-TEST(DibImage, FlipGivesBothResolutionsTheHorizontalOne)
+TEST(RasterImage, FlipGivesBothResolutionsTheHorizontalOne)
 {
-    CDibImage image;
+    CRasterImage image;
     ASSERT_EQ(image.Create(4, 4, 8, 96), 1);
     image.SetResolution(300, 150);
-    CDibImage target;
+    CRasterImage target;
     ASSERT_EQ(image.FlipVertical(&target), 1);
     EXPECT_EQ(target.GetXDpi(), 300);
     EXPECT_EQ(target.GetYDpi(), 300);
@@ -196,13 +196,13 @@ TEST(DibImage, FlipGivesBothResolutionsTheHorizontalOne)
     EXPECT_EQ(image.GetYDpi(), 300);
 }
 
-TEST(DibImage, FlipOfAnEmptyImageChangesNothing)
+TEST(RasterImage, FlipOfAnEmptyImageChangesNothing)
 {
-    CDibImage empty;
+    CRasterImage empty;
     EXPECT_EQ(empty.FlipVertical(), 0);
     EXPECT_TRUE(empty.IsEmpty());
 
-    CDibImage target;
+    CRasterImage target;
     ASSERT_EQ(target.Create(3, 2, 8, 96), 1);
     FillBlock(target);
     const std::vector<unsigned char> before = BlockOf(target);
@@ -210,17 +210,17 @@ TEST(DibImage, FlipOfAnEmptyImageChangesNothing)
     EXPECT_EQ(BlockOf(target), before);
 }
 
-TEST(DibImage, CopyHasTheSourcePixelsAndItsHorizontalResolution)
+TEST(RasterImage, CopyHasTheSourcePixelsAndItsHorizontalResolution)
 {
-    const CDibImage empty;
-    const CDibImage emptyCopy(empty);
+    const CRasterImage empty;
+    const CRasterImage emptyCopy(empty);
     EXPECT_TRUE(emptyCopy.IsEmpty());
 
-    CDibImage source;
+    CRasterImage source;
     ASSERT_EQ(source.Create(11, 7, 1, 96), 1);
     FillBlock(source);
     source.SetResolution(120, 60);
-    const CDibImage copy(source);
+    const CRasterImage copy(source);
     EXPECT_EQ(copy.GetWidth(), 11);
     EXPECT_EQ(copy.GetHeight(), 7);
     EXPECT_EQ(copy.GetBitCount(), 1);

@@ -1,18 +1,19 @@
-#include "OrvantaDlg.h"
+#include "MainWindow.h"
 
 #include "AboutDlg.h"
 #include "AppSettings.h"
 #include "CameraSettings.h"
 #include "CaptureFolderRecovery.h"
 #include "DeviceArrivalWatch.h"
-#include "DialogFullContral.h"
-#include "DialogFullWindow.h"
+#include "FullScreenBar.h"
+#include "FullScreenWindow.h"
 #include "GraphEvents.h"
 #include "KeyGuide.h"
 #include "MainWindowControls.h"
 #include "MediaLibrary.h"
 #include "Menu.h"
 #include "MenuTemplate.h"
+#include "WindowMenu.h"
 #include "NoticeLabel.h"
 #include "PanelShortcuts.h"
 #include "PictureKeys.h"
@@ -84,43 +85,6 @@ constexpr CListKey kListKeys[] = {
     {Qt::Key_Enter, false, ID_FILE_OPEN},
 };
 
-// The window's own menu: the three modes (whose buttons are not all shown) and the About box.
-struct CWindowMenuItem
-{
-    int nCommand;
-    const char* pszText;
-};
-
-constexpr CWindowMenuItem kWindowMenu[] = {
-    {IDC_MODE2D, QT_TRANSLATE_NOOP("Talwick", "2D Mode\tCtrl+1")},
-    {IDC_MODE3D, QT_TRANSLATE_NOOP("Talwick", "3D Mode\tCtrl+2")},
-    {IDC_MODEWEB, QT_TRANSLATE_NOOP("Talwick", "Web Mode\tCtrl+3")},
-    {0, ""},
-    {IDM_ABOUTBOX, QT_TRANSLATE_NOOP("Talwick", "About Talwick...\tF1")},
-};
-
-// The picture's part of the window menu in 2D mode, after the colour pairs; checked shows
-// whether the item is on.
-struct CPictureMenuItem
-{
-    int nCommand;
-    const char* pszText;
-    bool (*checked)(const CCaptureEngine& engine);
-};
-
-constexpr CPictureMenuItem kPictureMenu[] = {
-    {IDM_READINGLINE, QT_TRANSLATE_NOOP("Talwick", "Reading Line\tL"),
-     [](const CCaptureEngine& engine) { return engine.GetReadingGuide().bLine; }},
-    {IDM_READINGSTRIP, QT_TRANSLATE_NOOP("Talwick", "Reading Strip\tB"),
-     [](const CCaptureEngine& engine) { return engine.GetReadingGuide().bStrip; }},
-    {IDM_TURN, QT_TRANSLATE_NOOP("Talwick", "Turn a Quarter Clockwise\tO"),
-     [](const CCaptureEngine& engine) { return engine.GetTurn().nQuarterTurns != 0; }},
-    {IDM_MIRROR, QT_TRANSLATE_NOOP("Talwick", "Mirror\tM"),
-     [](const CCaptureEngine& engine) { return engine.GetTurn().bMirror; }},
-    {IDM_CAMERASETTINGS, QT_TRANSLATE_NOOP("Talwick", "Camera Settings...\tK"),
-     [](const CCaptureEngine&) { return false; }},
-};
-
 constexpr int kModeKeys[] = {Qt::Key_1, Qt::Key_2, Qt::Key_3};
 
 bool IsEnter(int nKey)
@@ -130,20 +94,18 @@ bool IsEnter(int nKey)
 
 } // namespace
 
-COrvantaDlg::COrvantaDlg()
-    : CDialogBase(IDD_ORVANTA_DIALOG)
+CMainWindow::CMainWindow()
+    : CDialogBase(IDD_MAIN_WINDOW)
     , m_hIcon(LoadIcon(IDR_MAINFRAME))
 {
-    m_deviceSettleTimer.setSingleShot(true);
-    connect(&m_deviceSettleTimer, &QTimer::timeout, this, [this] { SelectMode(m_nMode); });
 }
 
-COrvantaDlg::~COrvantaDlg()
+CMainWindow::~CMainWindow()
 {
     DestroyWindow();
 }
 
-bool COrvantaDlg::OnInitDialog()
+bool CMainWindow::OnInitDialog()
 {
     CDialogBase::OnInitDialog();
     BindControls();
@@ -163,7 +125,7 @@ bool COrvantaDlg::OnInitDialog()
     m_pReader = std::make_unique<CReadAloud>(m_engine);
     m_pReader->SetUserSettings(m_pUserSettings);
     m_pReadAloud = m_pReader.get();
-    connect(m_pReader.get(), &CReadAloud::TextViewToggled, this, &COrvantaDlg::ToggleTextView);
+    connect(m_pReader.get(), &CReadAloud::TextViewToggled, this, &CMainWindow::ToggleTextView);
     ApplySkins();
     SetUpModeTab();
     m_bLayoutReady = 1;
@@ -171,12 +133,11 @@ bool COrvantaDlg::OnInitDialog()
     // Sets the list up for its 70 x 52 thumbnails on a 78 x 57 grid.
     m_pLibrary = std::make_unique<CMediaLibrary>(m_fileList, m_folderEdit, this);
     m_fileList->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_fileList, &QListWidget::customContextMenuRequested, this, &COrvantaDlg::OnListContextMenu);
+    connect(m_fileList, &QListWidget::customContextMenuRequested, this, &CMainWindow::OnListContextMenu);
     connect(m_fileList, &QListWidget::itemDoubleClicked, this, [this] { OnCommand(ID_FILE_OPEN); });
 
     RegisterDeviceArrival();
 
-    m_nMode = 0;
     setMinimumSize(kMinimumWidth, kMinimumHeight);
     resize(kInitialWidth, kInitialHeight);
     if (const QScreen* pScreen = screen())
@@ -184,27 +145,27 @@ bool COrvantaDlg::OnInitDialog()
     Layout();
 
     m_folderEdit->setText(QString::fromStdString(g_pSettings->folder));
-    SelectMode(m_nMode);
+    m_modes.SelectMode(0);
     if (CVideoWindow* pVideo = m_engine.GetVideoWindow())
         // Queued: a browser is not made while the picture paints.
-        connect(pVideo, &CVideoWindow::FramePainted, this, &COrvantaDlg::StartDeferredWork,
+        connect(pVideo, &CVideoWindow::FramePainted, this, &CMainWindow::StartDeferredWork,
                 Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     m_nTimerId = SetTimer(kStartupTimer, kStartupTimerPeriod);
     return true;
 }
 
-void COrvantaDlg::StartBanner()
+void CMainWindow::StartBanner()
 {
     m_bannerWorker.Start(this, [this](const QString& address) { OnBannerAddress(address); });
 }
 
-void COrvantaDlg::OnBannerAddress(const QString& address)
+void CMainWindow::OnBannerAddress(const QString& address)
 {
     m_strBannerAddress = address;
     ShowBanner();
 }
 
-void COrvantaDlg::StartDeferredWork()
+void CMainWindow::StartDeferredWork()
 {
     if (m_bWebViewsAllowed || !IsCreated())
         return;
@@ -214,7 +175,7 @@ void COrvantaDlg::StartDeferredWork()
     ShowBanner();
 }
 
-void COrvantaDlg::ShowBanner()
+void CMainWindow::ShowBanner()
 {
     // The program's own page needs no web engine: the key guide draws it.
     const bool bLocal = m_strBannerAddress.isEmpty()
@@ -242,7 +203,7 @@ void COrvantaDlg::ShowBanner()
     m_pBanner->ShowPage(m_strBannerAddress);
 }
 
-void COrvantaDlg::BindControls()
+void CMainWindow::BindControls()
 {
     m_picture = GetDlgItem(IDC_PICTURE);
     new CNoticeLabel(m_picture);  // failures and state changes, over the picture
@@ -259,7 +220,7 @@ void COrvantaDlg::BindControls()
     m_bannerBrowser->layout()->addWidget(m_pBannerGuide);
 }
 
-void COrvantaDlg::CreatePanels()
+void CMainWindow::CreatePanels()
 {
     m_p2DPanel = std::make_unique<CDialog2D>();
     m_p2DPanel->Create(this);
@@ -273,7 +234,7 @@ void COrvantaDlg::CreatePanels()
     m_pWebPanel->hide();
 }
 
-void COrvantaDlg::ApplySkins()
+void CMainWindow::ApplySkins()
 {
     SkinApplyToDialog(this, QStringLiteral("DialogEx"));
     SkinApplyToControl(m_fileList, QStringLiteral("ListViewFile"), QStringLiteral("Dialog"));
@@ -287,7 +248,7 @@ void COrvantaDlg::ApplySkins()
     SkinApplyToControl(m_browseButton, QStringLiteral("ButtonBrowse"), QStringLiteral("Dialog2D"));
 }
 
-void COrvantaDlg::SetUpModeTab()
+void CMainWindow::SetUpModeTab()
 {
     // The 3D and web buttons are the visible way into their modes; the mode switch leaves
     // them shown and only greys the active one.
@@ -308,21 +269,23 @@ void COrvantaDlg::SetUpModeTab()
     connect(pBack, &QPushButton::clicked, this, [this] { OnCommand(IDC_MODE2D); });
     // Framed like the picture.
     SkinApplyToControl(m_modeTab, QStringLiteral("TabVideo"), QStringLiteral("DialogEx"));
+    m_modes.SetWindows({m_mode2DButton, m_mode3DButton, m_modeWebButton, m_folderEdit, m_browseButton, m_modeTab,
+                        m_fileList, m_p2DPanel.get(), m_p3DPanel.get(), [this] { return m_pWebPanel.get(); }});
 }
 
-void COrvantaDlg::RegisterDeviceArrival()
+void CMainWindow::RegisterDeviceArrival()
 {
-    m_pDeviceWatch = std::make_unique<CDeviceArrivalWatch>([this](unsigned nEventType) { OnDeviceChange(nEventType); });
+    m_pDeviceWatch = std::make_unique<CDeviceArrivalWatch>([this](unsigned nEventType) { m_modes.OnDeviceChange(nEventType); });
 }
 
-void COrvantaDlg::OnSize(int cx, int cy)
+void CMainWindow::OnSize(int cx, int cy)
 {
     CDialogBase::OnSize(cx, cy);
     if (m_bLayoutReady)
         Layout();
 }
 
-void COrvantaDlg::Layout()
+void CMainWindow::Layout()
 {
     const int W = width();
     const int H = height();
@@ -340,7 +303,7 @@ void COrvantaDlg::Layout()
     m_bannerBrowser->setGeometry(W - 205, H - 90, 200, 90);
 }
 
-void COrvantaDlg::moveEvent(QMoveEvent* pEvent)
+void CMainWindow::moveEvent(QMoveEvent* pEvent)
 {
     CDialogBase::moveEvent(pEvent);
     // Native-size video must stay on an odd screen column wherever the window goes.
@@ -348,7 +311,7 @@ void COrvantaDlg::moveEvent(QMoveEvent* pEvent)
         m_engine.PlaceVideoWindow(VideoHost(), 2);
 }
 
-QWidget* COrvantaDlg::VideoHost() const
+QWidget* CMainWindow::VideoHost() const
 {
     // A layout or a restarted preview during full screen must not pull the video out from
     // under the full window.
@@ -357,16 +320,16 @@ QWidget* COrvantaDlg::VideoHost() const
     return m_picture;
 }
 
-void COrvantaDlg::OnTimer(int nIdEvent)
+void CMainWindow::OnTimer(int nIdEvent)
 {
     // Stopped first: a busy UI thread can have a second tick waiting, which must not list
     // the folder and open the page again.
     if (nIdEvent == kStartupTimer && KillTimer(m_nTimerId))
-        QTimer::singleShot(kStartupWait, this, &COrvantaDlg::OnStartupWaitOver);
+        QTimer::singleShot(kStartupWait, this, &CMainWindow::OnStartupWaitOver);
     CDialogBase::OnTimer(nIdEvent);
 }
 
-void COrvantaDlg::OnStartupWaitOver()
+void CMainWindow::OnStartupWaitOver()
 {
     // The window may have been closed during the wait.
     if (!m_pLibrary)
@@ -381,19 +344,19 @@ void COrvantaDlg::OnStartupWaitOver()
         m_pWebPanel->OpenPage(QString::fromStdString(g_pSettings->web));
 }
 
-void COrvantaDlg::ListCaptureFolder(const std::string& folder)
+void CMainWindow::ListCaptureFolder(const std::string& folder)
 {
     if (m_pLibrary)
         m_pLibrary->ListCaptureFolder(folder);
 }
 
-void COrvantaDlg::AddCapturedFile(const std::string& path)
+void CMainWindow::AddCapturedFile(const std::string& path)
 {
     if (m_pLibrary)
         m_pLibrary->AddCapturedFile(path);
 }
 
-bool COrvantaDlg::SetFullScreen(bool bOn)
+bool CMainWindow::SetFullScreen(bool bOn)
 {
     if (!bOn) {
         m_bFullScreen = 0;
@@ -412,7 +375,7 @@ bool COrvantaDlg::SetFullScreen(bool bOn)
     m_bFullScreen = 1;
     // Both windows are top-level windows of their own that belong to this one: while this
     // window runs modally, other windows get no input.
-    m_pFullWindow = new CDialogFullWindow;
+    m_pFullWindow = new CFullScreenWindow;
     m_pFullWindow->Create(this);
 
     // The outer rectangle reaches past the screen by this window's frame widths, so that a
@@ -428,7 +391,7 @@ bool COrvantaDlg::SetFullScreen(bool bOn)
     m_pFullWindow->showNormal();
     m_engine.PlaceVideoWindow(m_pFullWindow, m_nPlacementMode);
 
-    m_pFullBar = new CDialogFullContral;
+    m_pFullBar = new CFullScreenBar;
     m_pFullBar->Create(this);
     m_pFullBar->setWindowFlag(Qt::WindowStaysOnTopHint);
     m_pFullBar->show();
@@ -441,20 +404,16 @@ bool COrvantaDlg::SetFullScreen(bool bOn)
     return true;
 }
 
-void COrvantaDlg::OnCommand(int nId)
+void CMainWindow::OnCommand(int nId)
 {
     switch (nId) {
     case IDC_MODE2D:
-        SelectMode(0);
-        break;
     case IDC_MODE3D:
-        SelectMode(1);
-        break;
     case IDC_MODEWEB:
-        SelectMode(2);
+        m_modes.SelectMode(nId - IDC_MODE2D);
         break;
     case IDC_STOPVIDEO:
-        m_engine.ReleaseGraph();
+        m_engine.ReleasePipeline();
         break;
     case IDM_ABOUTBOX:
         ShowAboutBox();
@@ -510,7 +469,7 @@ void COrvantaDlg::OnCommand(int nId)
     }
 }
 
-bool COrvantaDlg::PreTranslateMessage(const QKeyEvent& key, int nCtrlId)
+bool CMainWindow::PreTranslateMessage(const QKeyEvent& key, int nCtrlId)
 {
     const int nKey = key.key();
     const bool bCtrl = key.modifiers() & Qt::ControlModifier;
@@ -547,15 +506,15 @@ bool COrvantaDlg::PreTranslateMessage(const QKeyEvent& key, int nCtrlId)
     // its own keys.
     const QWidget* pFocus = QApplication::focusWidget();
     const bool bTextBox = pFocus && pFocus->testAttribute(Qt::WA_InputMethodEnabled);
-    if (m_nMode == 0 && !bTextBox && HandlePictureKey(m_engine, key, nCtrlId != IDC_FILELIST))
+    if (m_modes.GetMode() == 0 && !bTextBox && HandlePictureKey(m_engine, key, nCtrlId != IDC_FILELIST))
         return true;
-    if (m_nMode != 2 && !bTextBox && m_pReadAloud && m_pReadAloud->HandleKey(key))
+    if (m_modes.GetMode() != 2 && !bTextBox && m_pReadAloud && m_pReadAloud->HandleKey(key))
         return true;
     return ForwardPanelShortcut(key, {m_p2DPanel.get(), m_p3DPanel.get()})
         || CDialogBase::PreTranslateMessage(key, nCtrlId);
 }
 
-void COrvantaDlg::OnListContextMenu(const QPoint& position)
+void CMainWindow::OnListContextMenu(const QPoint& position)
 {
     CMenu menu;
     if (!menu.LoadMenu(IDR_MENU))
@@ -567,28 +526,15 @@ void COrvantaDlg::OnListContextMenu(const QPoint& position)
     menu.DestroyMenu();
 }
 
-void COrvantaDlg::contextMenuEvent(QContextMenuEvent* pEvent)
+void CMainWindow::contextMenuEvent(QContextMenuEvent* pEvent)
 {
     CMenu menu;
-    menu.CreatePopupMenu();
-    for (const CWindowMenuItem& item : kWindowMenu) {
-        if (item.nCommand == 0) {
-            menu.AppendMenu(MF_SEPARATOR);
-            continue;
-        }
-        const bool bCurrentMode = item.nCommand == IDC_MODE2D + m_nMode;
-        menu.AppendMenu(MF_STRING | (bCurrentMode ? MF_CHECKED : 0u), item.nCommand, ResourceText(item.pszText));
-        // The picture's own entries follow the modes, in 2D mode, where its keys work.
-        if (item.nCommand == IDC_MODEWEB && m_nMode == 0)
-            AppendPictureMenu(menu);
-        if (item.nCommand == IDC_MODEWEB && m_nMode != 2 && m_pReadAloud)
-            AppendReadingMenu(menu);
-    }
+    BuildWindowMenu(menu, {m_modes.GetMode(), m_engine, m_pReadAloud, m_pTextView && m_pTextView->isVisible()});
     SkinTrackPopupMenu(&menu, kMenuSkin, TPM_RIGHTBUTTON, pEvent->globalPos().x(), pEvent->globalPos().y(), this);
     menu.DestroyMenu();
 }
 
-void COrvantaDlg::ToggleTextView()
+void CMainWindow::ToggleTextView()
 {
     if (!m_pTextView) {
         // A window of the main window's: one beside it would be blocked by its modal run.
@@ -606,54 +552,26 @@ void COrvantaDlg::ToggleTextView()
     m_pTextView->activateWindow();
 }
 
-void COrvantaDlg::AppendPictureMenu(CMenu& menu) const
-{
-    menu.AppendMenu(MF_SEPARATOR);
-    CMenu* pPairs = menu.AppendPopup(QCoreApplication::translate("Talwick", "Colour Pair\tP"));
-    for (std::size_t nPair = 0; nPair < ColourPairs().size(); ++nPair)
-        pPairs->AppendMenu(MF_STRING | (nPair == m_engine.GetColourPair() ? MF_CHECKED : 0u),
-                           IDM_COLOURPAIR + static_cast<int>(nPair), ColourPairName(nPair));
-    for (const CPictureMenuItem& item : kPictureMenu)
-        menu.AppendMenu(MF_STRING | (item.checked(m_engine) ? MF_CHECKED : 0u), item.nCommand,
-                        ResourceText(item.pszText));
-}
-
-void COrvantaDlg::AppendReadingMenu(CMenu& menu) const
-{
-    const auto text = [](const char* pszText) { return QCoreApplication::translate("Talwick", pszText); };
-    const auto checked = [](bool bOn) { return MF_STRING | (bOn ? MF_CHECKED : 0u); };
-    menu.AppendMenu(MF_SEPARATOR);
-    menu.AppendMenu(MF_STRING, IDM_READALOUD,
-                    m_pReadAloud->IsReading() ? text(QT_TRANSLATE_NOOP("Talwick", "Pause or Go On Reading\tT"))
-                                              : text(QT_TRANSLATE_NOOP("Talwick", "Read the Page Aloud\tT")));
-    menu.AppendMenu(checked(m_pTextView && m_pTextView->isVisible()), IDM_TEXTVIEW,
-                    text(QT_TRANSLATE_NOOP("Talwick", "Text Read Aloud\tCtrl+T")));
-    menu.AppendMenu(checked(m_pReadAloud->IsVoicing()), IDM_VOICING,
-                    text(QT_TRANSLATE_NOOP("Talwick", "Voicing\tV")));
-    menu.AppendMenu(checked(m_pReadAloud->IsSavingText()), IDM_SAVETEXT,
-                    text(QT_TRANSLATE_NOOP("Talwick", "Save the Text with Snapshots")));
-}
-
-void COrvantaDlg::ShowAboutBox()
+void CMainWindow::ShowAboutBox()
 {
     CAboutDlg about(this);
     about.DoModal();
 }
 
-bool COrvantaDlg::event(QEvent* pEvent)
+bool CMainWindow::event(QEvent* pEvent)
 {
     if (pEvent->type() == GraphNotifyMessage) {
-        OnGraphNotify();
+        m_modes.OnGraphNotify();
         return true;
     }
     if (pEvent->type() == DeviceLostMessage) {
-        OnDeviceLost();
+        m_modes.OnDeviceLost();
         return true;
     }
     return CDialogBase::event(pEvent);
 }
 
-void COrvantaDlg::OnDestroy()
+void CMainWindow::OnDestroy()
 {
     CDialogBase::OnDestroy();
     // Saved before anything below that may take a while: a logout does not wait for us.
@@ -669,13 +587,13 @@ void COrvantaDlg::OnDestroy()
         m_pFullBar->DestroyWindow();
     if (m_pFullWindow)
         m_pFullWindow->DestroyWindow();
-    m_deviceSettleTimer.stop();
+    m_modes.Stop();
     m_pDeviceWatch.reset();
     delete m_pTextView;
     m_pReadAloud = nullptr;
     m_pReader.reset();
     m_engine.Stop();
-    m_engine.ReleaseGraph();
+    m_engine.ReleasePipeline();
     // What the user changed last is written now, not a moment later.
     m_engine.SetUserSettings(nullptr);
     if (m_pUserSettings)

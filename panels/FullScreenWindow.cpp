@@ -1,6 +1,6 @@
-#include "DialogFullWindow.h"
+#include "FullScreenWindow.h"
 
-#include "DialogFullContral.h"
+#include "FullScreenBar.h"
 #include "MainWindowLink.h"
 #include "NoticeLabel.h"
 #include "ReadAloud.h"
@@ -11,12 +11,12 @@
 #include <QKeyEvent>
 #include <QWheelEvent>
 
-CDialogFullWindow::CDialogFullWindow()
-    : CDialogBase(IDD_DIALOGFULLWINDOW)
+CFullScreenWindow::CFullScreenWindow()
+    : CDialogBase(IDD_FULLSCREENWINDOW)
 {
 }
 
-bool CDialogFullWindow::OnInitDialog()
+bool CFullScreenWindow::OnInitDialog()
 {
     CDialogBase::OnInitDialog();
     SkinApplyToDialog(this, QStringLiteral("DialogEx"));
@@ -26,7 +26,7 @@ bool CDialogFullWindow::OnInitDialog()
     return true;
 }
 
-bool CDialogFullWindow::PreTranslateMessage(const QKeyEvent& key, int nCtrlId)
+bool CFullScreenWindow::PreTranslateMessage(const QKeyEvent& key, int nCtrlId)
 {
     CMainWindowLink* pMain = GetMainWindow();
     // While the page is read aloud, Escape stops the voice first.
@@ -48,7 +48,7 @@ bool CDialogFullWindow::PreTranslateMessage(const QKeyEvent& key, int nCtrlId)
     return true;
 }
 
-void CDialogFullWindow::wheelEvent(QWheelEvent* pEvent)
+void CFullScreenWindow::wheelEvent(QWheelEvent* pEvent)
 {
     // The bar has the focus while full screen is on, and the wheel zooms wherever the
     // pointer is, the picture included.
@@ -60,19 +60,19 @@ void CDialogFullWindow::wheelEvent(QWheelEvent* pEvent)
     CDialogBase::wheelEvent(pEvent);
 }
 
-void CDialogFullWindow::OnClose()
+void CFullScreenWindow::OnClose()
 {
     // A close request from outside leaves full screen through the bar, which puts the video
     // back first: it would go down with this window otherwise. Leaving by the bar or by
     // Escape closes the bar first or has it on its way out.
     CMainWindowLink* pMain = GetMainWindow();
     if (pMain && pMain->m_pFullBar && pMain->m_pFullBar->IsCreated()
-        && pMain->m_pFullBar->GetFadeState() != CDialogFullContral::kFadeClosing)
+        && pMain->m_pFullBar->GetFadeState() != CFullScreenBar::kFadeClosing)
         pMain->m_pFullBar->close();
     CDialogBase::OnClose();
 }
 
-void CDialogFullWindow::OnDestroy()
+void CFullScreenWindow::OnDestroy()
 {
     CDialogBase::OnDestroy();
     deleteLater();

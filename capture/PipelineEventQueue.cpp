@@ -1,19 +1,19 @@
-#include "GraphEventQueue.h"
+#include "PipelineEventQueue.h"
 
 #include <utility>
 
-CGraphEventQueue::CGraphEventQueue(GstBus* pBus, std::function<void()> onQueued)
+CPipelineEventQueue::CPipelineEventQueue(GstBus* pBus, std::function<void()> onQueued)
     : m_pBus(static_cast<GstBus*>(gst_object_ref(pBus))), m_onQueued(std::move(onQueued))
 {
-    gst_bus_set_sync_handler(m_pBus.get(), &CGraphEventQueue::OnMessage, this, nullptr);
+    gst_bus_set_sync_handler(m_pBus.get(), &CPipelineEventQueue::OnMessage, this, nullptr);
 }
 
-CGraphEventQueue::~CGraphEventQueue()
+CPipelineEventQueue::~CPipelineEventQueue()
 {
     gst_bus_set_sync_handler(m_pBus.get(), nullptr, nullptr, nullptr);
 }
 
-CGstMessagePtr CGraphEventQueue::Pop()
+CGstMessagePtr CPipelineEventQueue::Pop()
 {
     const std::lock_guard<std::mutex> guard(m_lock);
     if (m_messages.empty())
@@ -23,18 +23,18 @@ CGstMessagePtr CGraphEventQueue::Pop()
     return pMessage;
 }
 
-void CGraphEventQueue::SetWatch(std::function<void(GstMessage*)> watch)
+void CPipelineEventQueue::SetWatch(std::function<void(GstMessage*)> watch)
 {
     const std::lock_guard<std::mutex> guard(m_lock);
     m_watch = std::move(watch);
 }
 
-GstBusSyncReply CGraphEventQueue::OnMessage(GstBus*, GstMessage* pMessage, gpointer pData)
+GstBusSyncReply CPipelineEventQueue::OnMessage(GstBus*, GstMessage* pMessage, gpointer pData)
 {
     const GstMessageType type = GST_MESSAGE_TYPE(pMessage);
     if (type != GST_MESSAGE_ERROR && type != GST_MESSAGE_EOS)
         return GST_BUS_DROP;
-    auto* pQueue = static_cast<CGraphEventQueue*>(pData);
+    auto* pQueue = static_cast<CPipelineEventQueue*>(pData);
     std::function<void(GstMessage*)> watch;
     {
         const std::lock_guard<std::mutex> guard(pQueue->m_lock);

@@ -8,10 +8,10 @@
 // The application: starts the process-wide services (GStreamer with the program's own
 // elements and the threshold plug-in beside the program, the skin library and its file),
 // runs the main window modally and shuts the services down again once it has closed.
-class COrvantaApp : public QApplication
+class CTalwickApplication : public QApplication
 {
 public:
-    COrvantaApp(int& argc, char** argv);
+    CTalwickApplication(int& argc, char** argv);
 
     // The whole life of the user interface. Always false: the process ends afterwards.
     bool InitInstance();
