@@ -195,12 +195,15 @@ bool COrvantaDlg::OnInitDialog()
 
 void COrvantaDlg::StartBanner()
 {
-    m_bannerWorker.Start(this, [this](const QString& address) { OnBannerAddress(address); });
+    m_bannerWorker.Start(this, [this](const QString& address, const QByteArray& content) {
+        OnBannerAddress(address, content);
+    });
 }
 
-void COrvantaDlg::OnBannerAddress(const QString& address)
+void COrvantaDlg::OnBannerAddress(const QString& address, const QByteArray& content)
 {
     m_strBannerAddress = address;
+    m_bannerContent = content;
     ShowBanner();
 }
 
@@ -239,7 +242,9 @@ void COrvantaDlg::ShowBanner()
     }
     m_pBannerGuide->hide();
     m_pBanner->GetWidget()->show();
-    m_pBanner->ShowPage(m_strBannerAddress);
+    if (!m_pBanner->ShowContent(m_strBannerAddress, m_bannerContent))
+        ReportFailure(lcWeb(), QCoreApplication::translate("Talwick", "The banner page %1 is too large to be shown.")
+                                   .arg(m_strBannerAddress));
 }
 
 void COrvantaDlg::BindControls()
@@ -376,6 +381,8 @@ void COrvantaDlg::OnStartupWaitOver()
     // The settings loaded before there was a window to tell of a file kept aside.
     if (const std::string notice = g_pSettings->TakeLoadNotice(); !notice.empty())
         ReportFailure(lcSettings(), QString::fromStdString(notice));
+    if (const QString strNotice = m_pUserSettings->TakeLoadNotice(); !strNotice.isEmpty())
+        ReportFailure(lcSettings(), strNotice);
     StartDeferredWork();
     if (!g_pSettings->web.empty())
         m_pWebPanel->OpenPage(QString::fromStdString(g_pSettings->web));
@@ -657,8 +664,8 @@ void COrvantaDlg::OnDestroy()
 {
     CDialogBase::OnDestroy();
     // Saved before anything below that may take a while: a logout does not wait for us.
-    if (g_pSettings)
-        g_pSettings->SaveSettings();
+    if (g_pSettings && !g_pSettings->SaveSettings())
+        ReportFailure(lcSettings(), QString::fromStdString(g_pSettings->GetSaveFailure()));
     // The worker's navigations need the banner browser, which goes with the window; the
     // worker ends on its own.
     m_bannerWorker.Stop();

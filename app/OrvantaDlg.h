@@ -109,7 +109,7 @@ private:
     void SetUpModeTab();
     void RegisterDeviceArrival();
     void StartBanner();
-    void OnBannerAddress(const QString& address);
+    void OnBannerAddress(const QString& address, const QByteArray& content);
     // What waits for the first painted frame (or the start-up timer, without a camera): a
     // remote banner may start the web engine, and the recognition engine loads; shows the
     // banner's latest address.
@@ -166,6 +166,7 @@ private:
     CKeyGuide* m_pBannerGuide = nullptr;
     CWebView* m_pBanner = nullptr;
     QString m_strBannerAddress;
+    QByteArray m_bannerContent;    // the banner page's checked bytes
     int m_bWebViewsAllowed = 0;
     int m_bBannerRefused = 0;
 };
