@@ -118,21 +118,22 @@ void BM_ResidentMemoryAfterStart(benchmark::State& state)
 BENCHMARK(BM_ResidentMemoryAfterStart)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
 
 // From SIGTERM to the end of the process, with nothing hostile: the demonstration camera
-// showing, the capture folder listed, start-up work done. Each iteration one exit; the
-// median of them in median_ms.
+// showing. Argument 0: at the first report, a second after the first painted frame, while
+// start-up work (the capture folder's listing, the recognition engine loading) is under way;
+// 1: two seconds later, with it done. Each iteration one exit; their median in median_ms.
 void BM_ExitAfterSigterm(benchmark::State& state)
 {
+    const bool bSettled = state.range(0) != 0;
     std::vector<double> exits;
     for (auto _ : state) {
         QTemporaryDir folder;
         QProcess process;
         StartTalwick(process, folder, {"--demo", "--benchmark-painted-frames"});
-        // The first report comes a second after the first painted frame; start-up work (the
-        // deferred listing, the banner, the recognition engine) is done a little after.
         QByteArray output;
         while (!output.contains('\n') && process.waitForReadyRead(30000))
             output += process.readAllStandardOutput();
-        QThread::sleep(2);
+        if (bSettled)
+            QThread::sleep(2);
         QElapsedTimer timer;
         timer.start();
         ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
@@ -149,7 +150,7 @@ void BM_ExitAfterSigterm(benchmark::State& state)
     state.counters["median_ms"] = exits.empty() ? 0.0 : exits[exits.size() / 2];
     state.counters["max_ms"] = exits.empty() ? 0.0 : exits.back();
 }
-BENCHMARK(BM_ExitAfterSigterm)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(BM_ExitAfterSigterm)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
 
 } // namespace
 
