@@ -128,6 +128,8 @@ void CUserSettings::KeepUnreadableFile()
                               .arg(QDir::toNativeSeparators(strPath), QString::fromLocal8Bit(std::strerror(error)));
         return;
     }
+    // The old object goes first: while it lives, a new one for the same path shares what it read.
+    m_pSettings.reset();
     m_pSettings = std::make_unique<QSettings>(strPath, QSettings::IniFormat);
     m_strLoadNotice = QCoreApplication::translate("Talwick", "Your picture settings file %1 cannot be read. It was kept "
                                                              "as %2 and the picture settings start afresh.")
