@@ -168,7 +168,10 @@ TEST(RecognitionProgramTest, HostilePictureFilesAreRefusedWithTheReason)
         SCOPED_TRACE(testCase.pszName);
         const CRun run = RunReadText(strFile);
         EXPECT_EQ(run.nExitCode, 1) << qPrintable(run.strErr);
-        EXPECT_EQ(run.strErr.trimmed(), QStringLiteral("Cannot read the picture %1: %2").arg(strFile, QString::fromLatin1(testCase.pszReason)));
+        // The image reader's own warnings may come before it.
+        EXPECT_EQ(run.strErr.trimmed().split(QLatin1Char('\n')).last(),
+                  QStringLiteral("Cannot read the picture %1: %2").arg(strFile, QString::fromLatin1(testCase.pszReason)))
+            << qPrintable(run.strErr);
         EXPECT_TRUE(run.strOut.isEmpty()) << qPrintable(run.strOut);
     }
 }
