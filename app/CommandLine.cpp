@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 CCommandLine::CCommandLine()
@@ -12,6 +14,10 @@ CCommandLine::CCommandLine()
                  QCoreApplication::translate("Talwick", "Print the text recognised in the picture FILE and quit, "
                                                         "without opening a window."),
                  QStringLiteral("FILE"))
+    , m_readTextSeconds(QStringLiteral("read-text-seconds"),
+                        QCoreApplication::translate("Talwick", "With --read-text, give up after SECONDS of reading "
+                                                               "(%1 unless given).").arg(kDefaultReadTextSeconds),
+                        QStringLiteral("SECONDS"))
     , m_firstFrameBenchmark(QStringLiteral("benchmark-first-frame"))
     , m_paintedFramesBenchmark(QStringLiteral("benchmark-painted-frames"))
 {
@@ -22,6 +28,7 @@ CCommandLine::CCommandLine()
     m_parser.addVersionOption();
     m_parser.addOption(m_demo);
     m_parser.addOption(m_readText);
+    m_parser.addOption(m_readTextSeconds);
     m_firstFrameBenchmark.setFlags(QCommandLineOption::HiddenFromHelp);
     m_parser.addOption(m_firstFrameBenchmark);
     m_paintedFramesBenchmark.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -52,4 +59,20 @@ bool CCommandLine::AsksToReadText(int argc, char** argv)
 void CCommandLine::Process(const QCoreApplication& application)
 {
     m_parser.process(application);
+    if (m_parser.isSet(m_readTextSeconds) && GetReadTextSeconds() < 0) {
+        std::fprintf(stderr, "%s\n",
+                     qPrintable(QCoreApplication::translate("Talwick", "--read-text-seconds wants a whole number of "
+                                                                       "seconds, 0 or more, not %1.")
+                                    .arg(m_parser.value(m_readTextSeconds))));
+        std::exit(1);
+    }
+}
+
+int CCommandLine::GetReadTextSeconds() const
+{
+    if (!m_parser.isSet(m_readTextSeconds))
+        return kDefaultReadTextSeconds;
+    bool bOk = false;
+    const int nSeconds = m_parser.value(m_readTextSeconds).toInt(&bOk);
+    return bOk ? nSeconds : -1;
 }

@@ -2,13 +2,13 @@
 
 #include "AboutDlg.h"
 #include "AppSettings.h"
+#include "BannerView.h"
 #include "CameraSettings.h"
 #include "CaptureFolderRecovery.h"
 #include "DeviceArrivalWatch.h"
 #include "FullScreenBar.h"
 #include "FullScreenWindow.h"
 #include "GraphEvents.h"
-#include "KeyGuide.h"
 #include "MainWindowControls.h"
 #include "MediaLibrary.h"
 #include "Menu.h"
@@ -27,9 +27,6 @@
 #include "UserNotice.h"
 #include "UserSettings.h"
 #include "VideoWindow.h"
-#include "WebEngineModule.h"
-#include "WebView.h"
-#include "WebViewFactory.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -44,8 +41,6 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
-Q_DECLARE_LOGGING_CATEGORY(lcWeb)
 
 namespace {
 
@@ -119,7 +114,7 @@ bool CMainWindow::OnInitDialog()
     // Before the first camera starts: its first picture is already as the user left it.
     m_pUserSettings = std::make_shared<CUserSettings>();
     m_engine.SetUserSettings(m_pUserSettings);
-    StartBanner();
+    m_pBanner->Start(this);
 
     CreatePanels();
     m_pReader = std::make_unique<CReadAloud>(m_engine);
@@ -154,17 +149,6 @@ bool CMainWindow::OnInitDialog()
     return true;
 }
 
-void CMainWindow::StartBanner()
-{
-    m_bannerWorker.Start(this, [this](const QString& address) { OnBannerAddress(address); });
-}
-
-void CMainWindow::OnBannerAddress(const QString& address)
-{
-    m_strBannerAddress = address;
-    ShowBanner();
-}
-
 void CMainWindow::StartDeferredWork()
 {
     if (m_bWebViewsAllowed || !IsCreated())
@@ -172,35 +156,7 @@ void CMainWindow::StartDeferredWork()
     m_bWebViewsAllowed = 1;
     // The recognition engine takes a core for a third of a second as it loads.
     m_pReader->PrepareReading();
-    ShowBanner();
-}
-
-void CMainWindow::ShowBanner()
-{
-    // The program's own page needs no web engine: the key guide draws it.
-    const bool bLocal = m_strBannerAddress.isEmpty()
-                     || m_strBannerAddress == QString::fromStdString(CBannerWorker::LocalPage());
-    if (bLocal || !m_bWebViewsAllowed || m_bBannerRefused) {
-        if (m_pBanner)
-            m_pBanner->GetWidget()->hide();
-        m_pBannerGuide->show();
-        return;
-    }
-    if (!m_pBanner) {
-        CWebEngineModule& module = CWebEngineModule::Instance();
-        CWebViewFactory* pFactory = module.GetFactory();
-        if (!pFactory) {
-            m_bBannerRefused = 1;
-            ReportFailure(lcWeb(), QCoreApplication::translate("Talwick", "The banner %1 is not shown. %2")
-                                       .arg(m_strBannerAddress, module.GetFailure()));
-            return;
-        }
-        m_pBanner = pFactory->CreateBanner(QString::fromStdString(CBannerWorker::LocalPage()), m_bannerBrowser);
-        m_bannerBrowser->layout()->addWidget(m_pBanner->GetWidget());
-    }
-    m_pBannerGuide->hide();
-    m_pBanner->GetWidget()->show();
-    m_pBanner->ShowPage(m_strBannerAddress);
+    m_pBanner->AllowWebViews();
 }
 
 void CMainWindow::BindControls()
@@ -216,8 +172,7 @@ void CMainWindow::BindControls()
     m_modeWebButton = GetDlgItemAs<QPushButton>(IDC_MODEWEB);
     m_modeTab = GetDlgItemAs<QTabWidget>(IDC_MODETAB);
     m_bannerBrowser = GetDlgItem(IDC_BANNER);
-    m_pBannerGuide = new CKeyGuide;
-    m_bannerBrowser->layout()->addWidget(m_pBannerGuide);
+    m_pBanner = std::make_unique<CBannerView>(m_bannerBrowser);
 }
 
 void CMainWindow::CreatePanels()
@@ -339,6 +294,8 @@ void CMainWindow::OnStartupWaitOver()
     // The settings loaded before there was a window to tell of a file kept aside.
     if (const std::string notice = g_pSettings->TakeLoadNotice(); !notice.empty())
         ReportFailure(lcSettings(), QString::fromStdString(notice));
+    if (const QString strNotice = m_pUserSettings->TakeLoadNotice(); !strNotice.isEmpty())
+        ReportFailure(lcSettings(), strNotice);
     StartDeferredWork();
     if (!g_pSettings->web.empty())
         m_pWebPanel->OpenPage(QString::fromStdString(g_pSettings->web));
@@ -575,13 +532,11 @@ void CMainWindow::OnDestroy()
 {
     CDialogBase::OnDestroy();
     // Saved before anything below that may take a while: a logout does not wait for us.
-    if (g_pSettings)
-        g_pSettings->SaveSettings();
+    if (g_pSettings && !g_pSettings->SaveSettings())
+        ReportFailure(lcSettings(), QString::fromStdString(g_pSettings->GetSaveFailure()));
     // The worker's navigations need the banner browser, which goes with the window; the
     // worker ends on its own.
-    m_bannerWorker.Stop();
-    m_pBanner = nullptr;
-    m_pBannerGuide = nullptr;
+    m_pBanner->Stop();
     // Full screen ends with the window: its bar works on this window's engine.
     if (m_pFullBar)
         m_pFullBar->DestroyWindow();

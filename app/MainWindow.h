@@ -1,6 +1,5 @@
 #pragma once
 
-#include "BannerWorker.h"
 #include "CaptureEngine.h"
 #include "Dialog2D.h"
 #include "Dialog3D.h"
@@ -16,9 +15,8 @@
 #include <memory>
 
 class CUserSettings;
-class CWebView;
+class CBannerView;
 class CDeviceArrivalWatch;
-class CKeyGuide;
 class CMediaLibrary;
 class CReadAloud;
 class CReadingTextView;
@@ -93,14 +91,10 @@ private:
     void ApplySkins();
     void SetUpModeTab();
     void RegisterDeviceArrival();
-    void StartBanner();
-    void OnBannerAddress(const QString& address);
     // What waits for the first painted frame (or the start-up timer, without a camera): a
     // remote banner may start the web engine, and the recognition engine loads; shows the
     // banner's latest address.
     void StartDeferredWork();
-    // The banner's latest address: the key guide for the local page, else a web view.
-    void ShowBanner();
     void Layout();
     void OnStartupWaitOver();
     void OnListContextMenu(const QPoint& position);
@@ -134,14 +128,10 @@ private:
     QListWidget* m_fileList = nullptr;
     QTabWidget* m_videoTab = nullptr;
     QWidget* m_bannerBrowser = nullptr;
-    CBannerWorker m_bannerWorker;
-    // The banner shows the key guide, without the web engine, unless the worker gives a
-    // remote page. Making the first web view starts the web engine, which blocks this thread
-    // for a while: the banner browser is made only for a remote page, and only once the first
-    // camera frame was painted or the start-up timer ran.
-    CKeyGuide* m_pBannerGuide = nullptr;
-    CWebView* m_pBanner = nullptr;
-    QString m_strBannerAddress;
+    // The banner shows the key guide, without the web engine, unless the banner list gives a
+    // remote page, which it shows only once the first camera frame was painted or the start-up
+    // timer ran: making the first web view starts the web engine, which blocks this thread
+    // for a while.
+    std::unique_ptr<CBannerView> m_pBanner;
     int m_bWebViewsAllowed = 0;
-    int m_bBannerRefused = 0;
 };

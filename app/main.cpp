@@ -1,51 +1,15 @@
 #include "AppUtility.h"
 #include "CommandLine.h"
 #include "InterfaceLanguage.h"
+#include "ReadTextCommand.h"
+#include "RecognitionWorker.h"
 #include "TalwickApplication.h"
-#include "PageRecognition.h"
 #include "WebEngineAtStart.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QImageReader>
 
 #include <cstdio>
-
-namespace
-{
-// --read-text: the picture file's text on standard output; on failure a message naming the
-// file and the reason on standard error, and a non-zero exit.
-int PrintTextOf(const QString& strFile)
-{
-    QFile file(strFile);
-    QImage picture;
-    QString strReason;
-    if (file.open(QIODevice::ReadOnly)) {
-        QImageReader reader(&file);
-        picture = reader.read();
-        strReason = reader.errorString();
-    } else {
-        strReason = file.errorString();
-    }
-    if (picture.isNull()) {
-        std::fprintf(stderr, "%s\n",
-                     qPrintable(QCoreApplication::translate("Talwick", "Cannot read the picture %1: %2")
-                                    .arg(strFile, strReason)));
-        return 1;
-    }
-    QString strError;
-    const QString strText = RecogniseText(picture, strError);
-    if (!strError.isEmpty()) {
-        std::fprintf(stderr, "%s\n",
-                     qPrintable(QCoreApplication::translate("Talwick", "Cannot recognise the text of %1: %2")
-                                    .arg(strFile, strError)));
-        return 1;
-    }
-    if (!strText.isEmpty())
-        std::printf("%s\n", strText.toLocal8Bit().constData());
-    return 0;
-}
-}
+#include <cstdlib>
 
 int main(int argc, char** argv)
 {
@@ -68,7 +32,7 @@ int main(int argc, char** argv)
         language.Install(QLocale::system(), QString::fromStdString(CAppUtility().GetAppFolder()));
         CCommandLine commandLine;
         commandLine.Process(application);
-        return PrintTextOf(commandLine.GetTextPicture());
+        return PrintTextOfPictureFile(commandLine.GetTextPicture(), commandLine.GetReadTextSeconds());
     }
 
     // The web engine shares its rendering contexts with the application's. Asked for only when
@@ -78,5 +42,14 @@ int main(int argc, char** argv)
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     CTalwickApplication application(argc, argv);
     application.InitInstance();
-    return application.ExitInstance();
+    const int nExitCode = application.ExitInstance();
+    // Everything is saved and stopped by now. A recognition worker still loading or freeing
+    // its engine (which cannot be stopped part way; it loads soon after start) would hold the
+    // exit for up to two seconds, and the libraries' statics must not be torn down under it:
+    // the process ends here, without tearing anything down.
+    if (CRecognitionWorker::AnyLeaving()) {
+        std::fflush(nullptr);
+        std::_Exit(nExitCode);
+    }
+    return nExitCode;
 }

@@ -147,7 +147,8 @@ CStepResult CCaptureSession::StartRecording(const QString& strBasePath, QWidget*
     m_engine.Stop();
     m_engine.RemoveCaptureChains();
     // Without a microphone the recording has no sound; it still records.
-    m_engine.SelectAudioDevice(0);
+    if (m_engine.SelectAudioDevice(0) != CaptureOk)
+        qCInfo(lcCapture) << "Recording without sound: no microphone could be opened";
     m_engine.SetRecordBaseName(strBasePath);
     const int nResult = m_engine.BuildRecording();
     if (nResult < 0)

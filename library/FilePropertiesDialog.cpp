@@ -1,13 +1,14 @@
 #include "FilePropertiesDialog.h"
 
 #include "MediaFileName.h"
+#include "PictureSizeReader.h"
 #include "ReadableFont.h"
 
 #include <QDateTime>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -28,9 +29,8 @@ QString SizeText(qint64 nBytes)
     return CFilePropertiesDialog::tr("%1 (%2 bytes)").arg(locale.formattedDataSize(nBytes), locale.toString(nBytes));
 }
 
-QString PictureSizeText(const QString& path)
+QString PictureSizeText(QSize size)
 {
-    const QSize size = QImageReader(path).size();
     return size.isValid() ? CFilePropertiesDialog::tr("%1 × %2 pixels").arg(size.width()).arg(size.height()) : kNone;
 }
 
@@ -48,8 +48,14 @@ CFilePropertiesDialog::CFilePropertiesDialog(const QString& path, QWidget* pPare
     AddRow(tr("Size:"), info.exists() ? SizeText(info.size()) : kNone);
     AddRow(tr("Modified:"), DateText(info.lastModified()));
     AddRow(tr("Created:"), DateText(info.birthTime()));
-    if (!IsVideoFileName(path.toStdString()))
-        AddRow(tr("Picture size:"), PictureSizeText(path));
+    if (!IsVideoFileName(path.toStdString())) {
+        // Read on a worker: the file may be slow, or a FIFO that never answers.
+        QLabel* pPictureSize = AddRow(tr("Picture size:"), tr("Reading…"));
+        auto* pReader = new CPictureSizeReader(this);
+        connect(pReader, &CPictureSizeReader::SizeRead, pPictureSize,
+                [pPictureSize](QSize size) { pPictureSize->setText(PictureSizeText(size)); });
+        pReader->Start(QFile::encodeName(path).toStdString());
+    }
 
     auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     pButtons->button(QDialogButtonBox::Close)->setDefault(true);
@@ -60,7 +66,7 @@ CFilePropertiesDialog::CFilePropertiesDialog(const QString& path, QWidget* pPare
     pLayout->addWidget(pButtons);
 }
 
-void CFilePropertiesDialog::AddRow(const QString& label, const QString& value)
+QLabel* CFilePropertiesDialog::AddRow(const QString& label, const QString& value)
 {
     auto* pValue = new QLabel(value, this);
     // Readable and selectable from the keyboard, so that screen readers reach the values.
@@ -70,4 +76,5 @@ void CFilePropertiesDialog::AddRow(const QString& label, const QString& value)
     pLabel->setFont(ReadableFont(font(), true));
     pLabel->setBuddy(pValue);
     m_pRows->addRow(pLabel, pValue);
+    return pValue;
 }

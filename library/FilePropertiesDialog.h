@@ -3,9 +3,11 @@
 #include <QDialog>
 
 class QFormLayout;
+class QLabel;
 
 // Our own properties of one captured file, for desktops whose file manager cannot show
-// them: name, folder, size, dates and, for a picture, its size in pixels. Large text;
+// them: name, folder, size, dates and, for a picture, its size in pixels (read on a worker,
+// so that a file that never answers cannot hold up the window). Large text;
 // Escape or "Close" closes it.
 class CFilePropertiesDialog : public QDialog
 {
@@ -15,7 +17,8 @@ public:
     CFilePropertiesDialog(const QString& path, QWidget* pParent);
 
 private:
-    void AddRow(const QString& label, const QString& value);
+    // The value's label.
+    QLabel* AddRow(const QString& label, const QString& value);
 
     QFormLayout* m_pRows;
 };

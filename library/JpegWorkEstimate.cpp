@@ -178,6 +178,7 @@ SJpegWorkEstimate EstimateJpegWork(QIODevice& device)
         return estimate;
     estimate.bJpeg = true;
     SFrame frame;
+    bool bWholePicture = false;   // a sequential scan of every component was seen
     bool bHaveMarker = ReadMarker(source, marker);
     while (bHaveMarker && marker != kMarkerEoi) {
         if (IsStandalone(marker) || marker == kMarkerSoi) {
@@ -197,18 +198,22 @@ SJpegWorkEstimate EstimateJpegWork(QIODevice& device)
             bHaveMarker = source.Skip(nLength - 2) && ReadMarker(source, marker);
             continue;
         }
+        // A sequential scan of every component is the whole picture: libjpeg refuses any
+        // scan after it, so nothing further costs work; the walk goes on only to the end.
+        if (bWholePicture) {
+            bHaveMarker = source.Skip(nLength - 2) && SkipEntropyCodedData(source, marker);
+            continue;
+        }
         ++estimate.nScans;
         unsigned char nScanComponents;
         if (!source.ReadByte(nScanComponents))
             break;
-        // A sequential scan of every component is the whole picture: libjpeg refuses any
-        // scan after it, so nothing further costs work.
-        if (!frame.bProgressive && nScanComponents == frame.nComponents && estimate.nScans == 1)
-            break;
+        bWholePicture = !frame.bProgressive && nScanComponents == frame.nComponents && estimate.nScans == 1;
         if (estimate.nScans > kMaxJpegScans || !source.Skip(nLength - 3))
             break;
         bHaveMarker = SkipEntropyCodedData(source, marker);
     }
+    estimate.bComplete = bHaveMarker && marker == kMarkerEoi;
     // One scan of all components decodes row by row; anything else keeps every block.
     if (frame.bProgressive || estimate.nScans > 1)
         estimate.nCoefficientBytes = frame.nBlockBytes;

@@ -10,6 +10,8 @@ struct SJpegWorkEstimate
     int nScans = 0;                  // start-of-scan markers seen, at most kMaxJpegScans + 1
     long long nCoefficientBytes = 0; // libjpeg's whole-picture coefficient buffer; 0 when a
                                      // single scan lets it decode row by row
+    bool bComplete = false;          // the walk reached the end-of-image marker: the data is
+                                     // not cut short
 };
 
 // A sane progressive JPEG has a few dozen scans at most (libjpeg's own script writes 10 for
@@ -24,8 +26,8 @@ constexpr int kMaxJpegScans = 100;
 constexpr long long kMaxJpegCoefficientBytes = 128LL * 1024 * 1024;
 
 // Walks the markers of the data in device from its current position to the end of the
-// image; stops as soon as the scans exceed kMaxJpegScans. Leaves the device wherever the
-// walk stopped.
+// image; stops as soon as the scans exceed kMaxJpegScans (or at anything that is no JPEG
+// structure). Leaves the device wherever the walk stopped.
 SJpegWorkEstimate EstimateJpegWork(QIODevice& device);
 
 // True for a JPEG whose scans and coefficient buffer stay within the bounds above.

@@ -450,7 +450,8 @@ void CMediaLibrary::UseCaptureFolder(const QString& chosen)
     if (m_folderEdit)
         m_folderEdit->setText(chosen);
     // Every later capture goes to the new folder: it must survive a crash.
-    g_pSettings->SaveSettings();
+    if (!g_pSettings->SaveSettings())
+        ReportFailure(lcLibrary(), QString::fromStdString(g_pSettings->GetSaveFailure()));
     ListCaptureFolder(folder);
 }
 

@@ -7,6 +7,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -38,6 +39,8 @@ struct CThumbnailWorker::SShared
     size_t nNextHandedBack = 0;  // the next request whose thumbnail goes out
     std::map<size_t, QImage> finished;   // drawn ahead of an earlier request still being drawn
     int nRunning = 0;            // threads drawing
+    // Set once the owner is gone: decodes under way stop at once.
+    std::atomic<bool> bCancelled = false;
     // Null once the owner is gone: a thumbnail drawn after that goes nowhere.
     CThumbnailWorker* pOwner = nullptr;
 };
@@ -49,6 +52,7 @@ CThumbnailWorker::CThumbnailWorker(QObject* pParent) : QObject(pParent), m_pShar
 
 CThumbnailWorker::~CThumbnailWorker()
 {
+    m_pShared->bCancelled = true;
     const std::lock_guard lock(m_pShared->mutex);
     m_pShared->pOwner = nullptr;
     m_pShared->requests.clear();
@@ -84,8 +88,8 @@ void CThumbnailWorker::Run(const std::shared_ptr<SShared>& pShared)
         const quint64 nBatch = shared.nBatch;
         const SThumbnailRequest request = shared.requests[nIndex];
         lock.unlock();
-        const QImage thumbnail = request.bCached ? DrawCachedThumbnail(request.picturePath)
-                                                 : DrawThumbnail(request.picturePath);
+        const QImage thumbnail = request.bCached ? DrawCachedThumbnail(request.picturePath, &shared.bCancelled)
+                                                 : DrawThumbnail(request.picturePath, &shared.bCancelled);
         lock.lock();
         if (!shared.pOwner || nBatch != shared.nBatch)
             continue;

@@ -18,7 +18,8 @@ struct SThumbnailRequest
 // Draws thumbnails on as many threads as there are cores, and hands them back through
 // ThumbnailDrawn, queued to the thread this object lives on, in the order asked, whichever
 // thread finishes first. Neither side ever waits for the other: the destructor cancels the
-// work and lets the threads end by themselves, keeping only the state they share.
+// work, decodes under way included (so that a program that ends is not held up by them), and
+// lets the threads end by themselves, keeping only the state they share.
 class CThumbnailWorker : public QObject
 {
     Q_OBJECT

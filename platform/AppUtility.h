@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <string>
 
 // Stateless helper for program-wide lookups.
@@ -21,11 +22,15 @@ public:
     // transfer's error text (at most 254 characters). Bodies above kMaxHttpBody fail, and so
     // do responses with a Content-Encoding other than "identity" (none is asked for).
     // Setting *pbCancel from another thread ends a running request within about a second,
-    // a name lookup that never answers included.
+    // a name lookup that never answers included. Both attempts together end after timeLimit,
+    // however slowly data keeps coming, with the text "http request not finished within
+    // <n> ms".
     // The proxy comes from the environment (http_proxy, no_proxy).
-    std::string HttpGet(const std::string& strAddress, int& nSuccess,
-                        const std::atomic<bool>* pbCancel = nullptr) const;
+    std::string HttpGet(const std::string& strAddress, int& nSuccess, const std::atomic<bool>* pbCancel = nullptr,
+                        std::chrono::milliseconds timeLimit = kHttpTimeLimit) const;
     static constexpr size_t kMaxHttpBody = 1024 * 1024;
+    // A megabyte at a slow modem's pace; a server that trickles is cut off here.
+    static constexpr std::chrono::milliseconds kHttpTimeLimit = std::chrono::seconds(30);
 
     // The folder part of a program path: everything before its last "/",
     // empty when the path has none.

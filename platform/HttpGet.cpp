@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -50,7 +51,15 @@ struct Transfer
     // The response's Content-Encoding when it is not "identity": such bodies are refused, as
     // a small compressed body can unpack to gigabytes in whoever decodes it.
     std::string encoding;
+    // Both attempts end by then.
+    std::chrono::milliseconds timeLimit {};
+    std::chrono::steady_clock::time_point deadline;
 };
+
+std::string TimeLimitText(std::chrono::milliseconds timeLimit)
+{
+    return "http request not finished within " + std::to_string(timeLimit.count()) + " ms";
+}
 
 // Lower case, without surrounding blanks.
 std::string Normalised(std::string_view text)
@@ -140,7 +149,17 @@ int RunRequest(CURL* pCurl, Transfer& transfer, const char* pszError, std::strin
     transfer.body.clear();
     transfer.bTooLarge = false;
     transfer.encoding.clear();
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(transfer.deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+        result = TimeLimitText(transfer.timeLimit);
+        return 0;
+    }
+    curl_easy_setopt(pCurl, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
     const CURLcode code = curl_easy_perform(pCurl);
+    if (code == CURLE_OPERATION_TIMEDOUT && std::chrono::steady_clock::now() >= transfer.deadline) {
+        result = TimeLimitText(transfer.timeLimit);
+        return 0;
+    }
     if (!transfer.encoding.empty()) {
         result = "http response with content encoding " + transfer.encoding.substr(0, 64) + " refused";
         return 0;
@@ -169,8 +188,8 @@ int RunRequest(CURL* pCurl, Transfer& transfer, const char* pszError, std::strin
 
 } // namespace
 
-std::string CAppUtility::HttpGet(const std::string& strAddress, int& nSuccess,
-                                 const std::atomic<bool>* pbCancel) const
+std::string CAppUtility::HttpGet(const std::string& strAddress, int& nSuccess, const std::atomic<bool>* pbCancel,
+                                 std::chrono::milliseconds timeLimit) const
 {
     static const CurlGlobal global;
     nSuccess = 0;
@@ -192,6 +211,8 @@ std::string CAppUtility::HttpGet(const std::string& strAddress, int& nSuccess,
     Transfer transfer;
     transfer.pCurl = curl;
     transfer.pbCancel = pbCancel;
+    transfer.timeLimit = timeLimit;
+    transfer.deadline = std::chrono::steady_clock::now() + timeLimit;
     char szError[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(curl, CURLOPT_CURLU, pUrl.get());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http");

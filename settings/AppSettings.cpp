@@ -35,7 +35,9 @@ bool IsReadableFile(const char* path)
 std::string LinkedFile(const char* path)
 {
     std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(ResolveLinks(path), error);
+    // A chain that loops has no end: the name itself is shown.
+    const std::string linked = ResolveLinks(path);
+    const std::filesystem::path absolute = std::filesystem::absolute(linked.empty() ? path : linked, error);
     return error ? std::string(path) : absolute.lexically_normal().string();
 }
 
@@ -162,7 +164,11 @@ int CAppSettings::SaveSettings()
     document.AddNumberElement("m_nDefault3DMode", m_nDefault3DMode);
     document.AddNumberElement("m_n3DColor", m_n3DColor);
     document.AddNumberElement("m_bShow3DModeButton", m_bShow3DModeButton);
-    // A failed save is silent and leaves the previous file as it was.
-    SaveDocumentAtomically(document, kSettingsFile);
-    return 1;
+    // A failed save leaves the previous file as it was; the caller tells the user.
+    m_strSaveFailure.clear();
+    if (SaveDocumentAtomically(document, kSettingsFile))
+        return 1;
+    const int error = errno;
+    m_strSaveFailure = "The settings were not saved to " + LinkedFile(kSettingsFile) + ": " + std::strerror(error);
+    return 0;
 }

@@ -23,8 +23,12 @@ public:
     // does not erase it; TakeLoadNotice then tells the user. Before reading, removes the new
     // files that killed saves left beside it.
     int LoadSettings();
-    // Writes all settings to "config.xml", replacing the file whole. Always 1.
+    // Writes all settings to "config.xml", replacing the file whole. 1 when it was written;
+    // 0 when not, the file left as it was and GetSaveFailure saying where and why.
     int SaveSettings();
+    // What the user must learn of the last SaveSettings that failed: the file and the
+    // system's reason; empty after a save that succeeded.
+    const std::string& GetSaveFailure() const { return m_strSaveFailure; }
     // The web panel's start page as "config.xml" holds it, read without any of LoadSettings'
     // side effects (for the start, before the settings are loaded); empty when the file is
     // missing or cannot be read as settings.
@@ -47,6 +51,7 @@ private:
     void KeepUnreadableFile(const std::string& reason);
 
     std::string m_strLoadNotice;
+    std::string m_strSaveFailure;
 };
 
 extern CAppSettings* g_pSettings;

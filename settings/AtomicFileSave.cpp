@@ -75,14 +75,19 @@ bool SaveDocumentAtomically(CXmlDocument& document, const std::string& path)
     // The rename must happen beside the file the link leads to: over the link it would put
     // a plain file in the link's place and leave the linked file as it was.
     const std::string target = ResolveLinks(path);
-    if (target.empty())
+    if (target.empty()) {
+        errno = ELOOP;
         return false;
+    }
     const std::string temporary = CreateSiblingFile(target);
     if (temporary.empty())
         return false;
     if (document.SaveFile(temporary) && SyncFile(temporary) && std::rename(temporary.c_str(), target.c_str()) == 0)
         return true;
+    // The caller tells why: the failure's errno, not the clean-up's.
+    const int error = errno;
     std::remove(temporary.c_str());
+    errno = error;
     return false;
 }
 

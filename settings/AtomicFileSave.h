@@ -8,7 +8,7 @@ class CXmlDocument;
 // holds either its old content or the complete new one, never a part. A path that is a
 // symbolic link is written through it: the file it leads to gets the new content and the
 // link stays. On failure the old file is untouched and the new one removed. True when the
-// file was replaced.
+// file was replaced; false with errno set otherwise.
 bool SaveDocumentAtomically(CXmlDocument& document, const std::string& path);
 
 // The file a chain of symbolic links at path ends at (path itself when it is no link); it

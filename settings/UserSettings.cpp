@@ -1,5 +1,6 @@
 #include "UserSettings.h"
 
+#include "FreeFileName.h"
 #include "UserNotice.h"
 
 #include <QCoreApplication>
@@ -98,6 +99,12 @@ QString CUserSettings::DefaultPath()
 CUserSettings::CUserSettings(const QString& strPath)
     : m_pSettings(std::make_unique<QSettings>(strPath, QSettings::IniFormat))
 {
+    // The reader stops at what it cannot read and the next write would drop the rest: the
+    // file is kept for the user, and the settings start afresh. The reader parses a group
+    // only when it is first used: asking for every key parses them all now.
+    m_pSettings->allKeys();
+    if (m_pSettings->status() == QSettings::FormatError)
+        KeepUnreadableFile();
     m_saveTimer.setSingleShot(true);
     m_saveTimer.setInterval(kSaveDelay);
     QObject::connect(&m_saveTimer, &QTimer::timeout, &m_saveTimer, [this] { Save(); });
@@ -107,6 +114,26 @@ CUserSettings::~CUserSettings()
 {
     if (m_bPending)
         Save();
+}
+
+void CUserSettings::KeepUnreadableFile()
+{
+    const QString strPath = GetPath();
+    const std::string file = QFile::encodeName(strPath).toStdString();
+    const std::string kept = RenameToFreeName(file, file + ".unreadable", "");
+    if (kept.empty()) {
+        const int error = errno;
+        m_strLoadNotice = QCoreApplication::translate("Talwick", "Your picture settings file %1 cannot be read and could not "
+                                                                 "be kept aside (%2): the next change replaces it.")
+                              .arg(QDir::toNativeSeparators(strPath), QString::fromLocal8Bit(std::strerror(error)));
+        return;
+    }
+    // The old object goes first: while it lives, a new one for the same path shares what it read.
+    m_pSettings.reset();
+    m_pSettings = std::make_unique<QSettings>(strPath, QSettings::IniFormat);
+    m_strLoadNotice = QCoreApplication::translate("Talwick", "Your picture settings file %1 cannot be read. It was kept "
+                                                             "as %2 and the picture settings start afresh.")
+                          .arg(QDir::toNativeSeparators(strPath), QDir::toNativeSeparators(QFile::decodeName(kept.c_str())));
 }
 
 QString CUserSettings::CameraGroup(const QString& strCamera)
@@ -226,7 +253,9 @@ bool CUserSettings::Save()
         m_pSettings = std::move(pFresh);
     }
     m_pSettings->sync();
-    m_bFailed = m_pSettings->status() != QSettings::NoError;
+    // A format error stays from the read (a file that could not be kept aside); the write
+    // itself went through.
+    m_bFailed = m_pSettings->status() == QSettings::AccessError;
     if (!m_bFailed) {
         m_bFailureTold = false;
         return true;

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 
 // How a camera's picture is turned: quarter turns clockwise (0 to 3), then mirrored left to
 // right.
@@ -54,6 +55,9 @@ public:
     CUserSettings& operator=(const CUserSettings&) = delete;
 
     QString GetPath() const { return m_pSettings->fileName(); }
+    // What the user must learn of the file as it was read, once: that it could not be read
+    // and where it was kept; empty when it was read or missing, and after it was taken.
+    QString TakeLoadNotice() { return std::exchange(m_strLoadNotice, QString()); }
 
     int GetColourPair(int nFallback) const;
     void SetColourPair(int nPair);
@@ -77,6 +81,7 @@ public:
     bool Save();
 
 private:
+    void KeepUnreadableFile();
     void Changed();
     static QString CameraGroup(const QString& strCamera);
 
@@ -85,4 +90,5 @@ private:
     bool m_bPending = false;
     bool m_bFailed = false;        // the last write failed
     bool m_bFailureTold = false;
+    QString m_strLoadNotice;
 };

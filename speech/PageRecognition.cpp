@@ -68,7 +68,7 @@ void CPageRecognition::SetDataFolder(const QString& strFolder)
     m_strDataFolder = strFolder;
 }
 
-QString RecogniseText(const QImage& picture, QString& strError)
+QString RecogniseText(const QImage& picture, QString& strError, const std::atomic<bool>* pbCancel)
 {
     strError.clear();
     if (picture.isNull()) {
@@ -82,13 +82,15 @@ QString RecogniseText(const QImage& picture, QString& strError)
         return {};
 
     QString strText;
-    const std::atomic<bool> bNeverCancelled{false};
-    const auto result = engine.Read(picture, bNeverCancelled, [&strText](CRecognisedBlock&& block) {
+    static const std::atomic<bool> bNeverCancelled{false};
+    const auto result = engine.Read(picture, pbCancel ? *pbCancel : bNeverCancelled, [&strText](CRecognisedBlock&& block) {
         if (!strText.isEmpty())
             strText += QStringLiteral("\n\n");
         for (const CRecognisedWord& word : block.words)
             strText += word.strText + (word.bEndsLine ? QLatin1Char('\n') : QLatin1Char(' '));
         strText.chop(1);
     }, strError);
+    if (result == CRecognitionEngine::Result::Cancelled)
+        strError = QCoreApplication::translate("CPageRecognition", "The reading was stopped.");
     return result == CRecognitionEngine::Result::Done ? strText : QString();
 }

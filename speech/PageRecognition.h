@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -47,5 +48,6 @@ private:
 };
 
 // Any thread, blocking: the picture's whole text, blocks separated by an empty line.
-// Empty and strError set on failure.
-QString RecogniseText(const QImage& picture, QString& strError);
+// Empty and strError set on failure. Setting *pbCancel from another thread stops the reading
+// soon after: empty, and strError set.
+QString RecogniseText(const QImage& picture, QString& strError, const std::atomic<bool>* pbCancel = nullptr);

@@ -46,6 +46,11 @@ public:
         --m_nLeaving;
         m_left.notify_all();
     }
+    bool AnyLeaving()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_nLeaving > 0;
+    }
 
 private:
     void WaitAtExit()
@@ -65,6 +70,11 @@ struct CRecognitionWorker::CLoadedEngine
     CRecognitionEngine engine;
     QString strData; // folder and language of the data it holds
 };
+
+bool CRecognitionWorker::AnyLeaving()
+{
+    return CLeavingThreads::Instance().AnyLeaving();
+}
 
 std::shared_ptr<CRecognitionWorker> CRecognitionWorker::Start(QObject* pReceiver, CRecognitionEvents events,
                                                               const QString& strDataFolder, const QLocale& locale)

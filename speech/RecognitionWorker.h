@@ -36,6 +36,9 @@ public:
     // posted to pReceiver's thread until Leave().
     static std::shared_ptr<CRecognitionWorker> Start(QObject* pReceiver, CRecognitionEvents events,
                                                      const QString& strDataFolder, const QLocale& locale);
+    // True while a worker that was told to leave is still in the engine: loading it, or
+    // freeing it, neither of which can be stopped part way.
+    static bool AnyLeaving();
 
     CRecognitionWorker(QObject* pReceiver, CRecognitionEvents events);
 

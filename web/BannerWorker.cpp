@@ -27,18 +27,19 @@ QString FailureReason(const std::string& result)
 struct CBannerWorker::CShared : std::enable_shared_from_this<CShared>
 {
     // Queues a navigation to the receiver unless stopped.
-    void Navigate(const std::string& address);
+    void Navigate(const std::string& address, const std::string& content = {});
     // Reports a failure unless stopped: a request ended by Stop is no failure.
     void ReportFailure(const QString& text);
 
     std::atomic<bool> bStop = false;
+    std::chrono::milliseconds timeLimit {};
     // Guards pReceiver: Stop clears it, so a navigation is queued only while it lives.
     std::mutex mutex;
     QObject* pReceiver = nullptr;
     NavigateHandler handler;
 };
 
-void CBannerWorker::CShared::Navigate(const std::string& address)
+void CBannerWorker::CShared::Navigate(const std::string& address, const std::string& content)
 {
     const std::lock_guard lock(mutex);
     if (bStop.load() || !pReceiver)
@@ -46,9 +47,10 @@ void CBannerWorker::CShared::Navigate(const std::string& address)
     // The lambda holds the shared state: it may run after the worker object is gone.
     QMetaObject::invokeMethod(
         pReceiver,
-        [pShared = shared_from_this(), page = QString::fromStdString(address)] {
+        [pShared = shared_from_this(), page = QString::fromStdString(address),
+         bytes = QByteArray::fromStdString(content)] {
             if (!pShared->bStop.load())
-                pShared->handler(page);
+                pShared->handler(page, bytes);
         },
         Qt::QueuedConnection);
 }
@@ -59,9 +61,10 @@ void CBannerWorker::CShared::ReportFailure(const QString& text)
         ::ReportFailure(lcWeb(), text);
 }
 
-CBannerWorker::CBannerWorker()
+CBannerWorker::CBannerWorker(std::chrono::milliseconds timeLimit)
     : m_pShared(std::make_shared<CShared>())
 {
+    m_pShared->timeLimit = timeLimit;
 }
 
 CBannerWorker::~CBannerWorker()
@@ -113,7 +116,7 @@ void CBannerWorker::BannerWorker(const std::shared_ptr<CShared>& pShared)
     const std::string listAddress = ReadBannerListAddress("./adaddr.xml");
     int nSuccess = 0;
     const std::string list = listAddress.empty() ? std::string()
-                                                 : utility.HttpGet(listAddress, nSuccess, &pShared->bStop);
+                                                 : utility.HttpGet(listAddress, nSuccess, &pShared->bStop, pShared->timeLimit);
     if (!nSuccess) {
         if (!listAddress.empty())
             pShared->ReportFailure(QCoreApplication::translate("Talwick", "The banner list %1 could not be fetched: %2")
@@ -132,9 +135,10 @@ void CBannerWorker::BannerWorker(const std::shared_ptr<CShared>& pShared)
             continue;
         }
         // The page is shown only when it answers, uncompressed and within the size limit.
-        const std::string answer = utility.HttpGet(page, nSuccess, &pShared->bStop);
+        const std::string answer = utility.HttpGet(page, nSuccess, &pShared->bStop, pShared->timeLimit);
+        // The bytes checked are the bytes shown: the page is not fetched a second time.
         if (nSuccess)
-            pShared->Navigate(page);
+            pShared->Navigate(page, answer);
         else
             pShared->ReportFailure(QCoreApplication::translate("Talwick", "The banner page %1 could not be fetched: %2")
                                        .arg(QString::fromStdString(page), FailureReason(answer)));

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "AppUtility.h"
+
+#include <QByteArray>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,8 +15,8 @@ class QObject;
 
 // The banner's worker: on its own thread it shows the local page "adpublic.html" of the
 // program's folder, fetches the banner list named by "./adaddr.xml" (the working
-// directory's file), and shows every listed page that answers, in list order; the last one
-// that answers stays. When the list cannot be fetched the local page is shown again. A list
+// directory's file), and shows every listed page that answers, in list order, as the bytes
+// it fetched and checked; the last one that answers stays. When the list cannot be fetched the local page is shown again. A list
 // or page that cannot be fetched is reported (category "talwick.web").
 //
 // The worker never touches a window: each navigation is handed to the receiver's thread
@@ -21,9 +25,11 @@ class QObject;
 class CBannerWorker
 {
 public:
-    using NavigateHandler = std::function<void(const QString& address)>;
+    // content: the page's checked bytes to show; empty for the local page, shown from its file.
+    using NavigateHandler = std::function<void(const QString& address, const QByteArray& content)>;
 
-    CBannerWorker();
+    // timeLimit: how long the list, and each page, may take to come whole.
+    explicit CBannerWorker(std::chrono::milliseconds timeLimit = CAppUtility::kHttpTimeLimit);
     ~CBannerWorker();
     CBannerWorker(const CBannerWorker&) = delete;
     CBannerWorker& operator=(const CBannerWorker&) = delete;

@@ -1,4 +1,4 @@
-// Start-up and memory of the whole program, started as a user starts it with --demo.
+// Start-up, exit and memory of the whole program, started as a user starts it with --demo.
 
 #include <benchmark/benchmark.h>
 
@@ -11,7 +11,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
+#include <vector>
 
 namespace {
 
@@ -114,6 +116,41 @@ void BM_ResidentMemoryAfterStart(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ResidentMemoryAfterStart)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
+
+// From SIGTERM to the end of the process, with nothing hostile: the demonstration camera
+// showing. Argument 0: at the first report, a second after the first painted frame, while
+// start-up work (the capture folder's listing, the recognition engine loading) is under way;
+// 1: two seconds later, with it done. Each iteration one exit; their median in median_ms.
+void BM_ExitAfterSigterm(benchmark::State& state)
+{
+    const bool bSettled = state.range(0) != 0;
+    std::vector<double> exits;
+    for (auto _ : state) {
+        QTemporaryDir folder;
+        QProcess process;
+        StartTalwick(process, folder, {"--demo", "--benchmark-painted-frames"});
+        QByteArray output;
+        while (!output.contains('\n') && process.waitForReadyRead(30000))
+            output += process.readAllStandardOutput();
+        if (bSettled)
+            QThread::sleep(2);
+        QElapsedTimer timer;
+        timer.start();
+        ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+        const bool bEnded = process.waitForFinished(30000);
+        const double dSeconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        if (!bEnded || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+            state.SkipWithError("the program did not end normally after SIGTERM");
+            return;
+        }
+        state.SetIterationTime(dSeconds);
+        exits.push_back(dSeconds * 1000.0);
+    }
+    std::sort(exits.begin(), exits.end());
+    state.counters["median_ms"] = exits.empty() ? 0.0 : exits[exits.size() / 2];
+    state.counters["max_ms"] = exits.empty() ? 0.0 : exits.back();
+}
+BENCHMARK(BM_ExitAfterSigterm)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
 
 } // namespace
 

@@ -13,7 +13,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -195,6 +197,57 @@ TEST_F(MainWindowTest, AnUnreadableSettingsFileIsKeptAndToldOnceTheWindowIsUp)
     EXPECT_EQ(file.readAll(), broken);
     CAppSettings saved;
     EXPECT_EQ(saved.LoadSettings(), 1);
+}
+
+// An unreadable picture settings file goes the same way: kept aside whole, not written over,
+// and told once the window is up.
+TEST_F(MainWindowTest, AnUnreadablePictureSettingsFileIsKeptAndToldOnceTheWindowIsUp)
+{
+    const QString path = m_workingFolder.Path() + "/config/talwick/talwick.conf";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    const QByteArray broken = "[Picture]\nColourPair=3\n\"open quote\n[Reading]\nRate=200\n";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(broken);
+    }
+    const QString kept = path + ".unreadable";
+    QObject listener;
+    int nTold = 0;
+    bool bShownInTheWindow = false;
+    QObject::connect(&CUserNotice::Instance(), &CUserNotice::Posted, &listener, [&](const QString& text, int) {
+        if (!text.contains(kept))
+            return;
+        ++nTold;
+        bShownInTheWindow = m_pDlg && m_pDlg->isVisible();
+    });
+    Start();
+    ASSERT_TRUE(WaitFor([&] { return nTold > 0; }));
+    EXPECT_TRUE(bShownInTheWindow);
+    ProcessEventsFor(1200);
+    EXPECT_EQ(nTold, 1);
+
+    m_pDlg->close();
+    m_pDlg.reset();
+    QFile file(kept);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), broken);
+}
+
+// Settings that cannot be written as the window closes (a folder where config.xml should be)
+// are told with the file and the reason, not dropped in silence.
+TEST_F(MainWindowTest, SettingsThatCannotBeWrittenAreTold)
+{
+    ASSERT_TRUE(QDir(m_workingFolder.Path()).mkdir("config.xml"));
+    Start();
+    QObject listener;
+    QStringList told;
+    QObject::connect(&CUserNotice::Instance(), &CUserNotice::Posted, &listener,
+                     [&](const QString& text, int) { told.append(text); });
+    m_pDlg->close();
+    m_pDlg.reset();
+    EXPECT_TRUE(told.contains("The settings were not saved to " + m_workingFolder.Path() + "/config.xml: Is a directory"))
+        << told.join(" | ").toStdString();
 }
 
 } // namespace

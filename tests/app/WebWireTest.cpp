@@ -106,6 +106,26 @@ TEST_F(WebWireTest, ARemoteBannerPageLoadsInAWebView)
     EXPECT_FALSE(BannerGuide()->isVisible());
 }
 
+// The banner shows the bytes that were checked against the size cap: a server that answers
+// the check with a small page and a second fetch with a page far beyond the cap gets no
+// second fetch, and the small page is what shows.
+TEST_F(WebWireTest, TheBannerShowsThePageItCheckedWithoutFetchingItAgain)
+{
+    CTestHttpServer server;
+    CTestHttpServer::Route banner {200, "<title>checked</title>", 200, "", CTestHttpServer::Behaviour::Answer, "",
+                                   "text/html"};
+    banner.laterGetBody = "<title>fetched again</title>" + std::string(CAppUtility::kMaxHttpBody * 4, ' ');
+    server.SetRoute("/banner", banner);
+    server.SetRoute("/list.xml", {200, "<?xml version=\"1.0\"?><list><close>2</close><addr>" + server.Url("/banner")
+                                      + "</addr></list>", 200, "", CTestHttpServer::Behaviour::Answer, "", "text/xml"});
+    WriteBannerList(server.Url("/list.xml"));
+    Start();
+    ASSERT_TRUE(WaitFor([&] { return Banner() && Banner()->title() == "checked"; }));
+    // A load from the network would have come by now, with the view's own load.
+    ASSERT_TRUE(WaitFor([&] { return !Banner()->page()->isLoading(); }));
+    EXPECT_EQ(server.RequestedPaths(), (std::vector<std::string> {"GET /list.xml", "GET /banner"}));
+}
+
 // Web mode with no page set is no dead end: the guide shows and a named 2D button, reached
 // by the keyboard, leads back.
 TEST_F(WebWireTest, WebModeWithoutAPageOffersAWayBackTo2D)

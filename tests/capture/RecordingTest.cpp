@@ -69,7 +69,8 @@ public:
         engine.SetVideoHidden(true);
         engine.Stop();
         engine.RemoveCaptureChains();
-        engine.SelectAudioDevice(0);
+        // A fixture without a microphone records without sound.
+        static_cast<void>(engine.SelectAudioDevice(0));
         engine.SetRecordBaseName(QString::fromStdString(basePath));
         const int nResult = engine.BuildRecording();
         engine.PlaceVideoWindow(&m_preview.m_host, 0);
@@ -109,9 +110,9 @@ public:
         engine.ReleasePipeline();
         engine.CreatePipeline();
         WatchVideoWindow();
-        engine.SelectVideoDevice(nIndex);
+        EXPECT_EQ(engine.SelectVideoDevice(nIndex), CaptureOk);
         engine.SetCaptureFormat(nWidth, nHeight, nFrameTime);
-        engine.BuildPreview();
+        EXPECT_EQ(engine.BuildPreview(), CaptureOk);
         engine.SetEventWindow(&m_receiver);
         engine.PlaceVideoWindow(&m_preview.m_host, 0);
         ExpectNewPictures();
@@ -126,7 +127,7 @@ public:
         engine.SetVideoHidden(true);
         engine.Stop();
         engine.RemoveCaptureChains();
-        engine.BuildPreview();
+        EXPECT_EQ(engine.BuildPreview(), CaptureOk);
         engine.SetEventWindow(&m_receiver);
         engine.PlaceVideoWindow(&m_preview.m_host, 0);
         ExpectNewPictures();
@@ -140,7 +141,7 @@ public:
         engine.Stop();
         engine.RemoveCaptureChains();
         engine.SetCaptureFormat(nWidth, nHeight, FrameTime30);
-        engine.BuildPreview();
+        EXPECT_EQ(engine.BuildPreview(), CaptureOk);
         engine.PlaceVideoWindow(&m_preview.m_host, -1);
         ExpectNewPictures();
         engine.Run();

@@ -1,5 +1,6 @@
 #include "LibraryTestSupport.h"
 
+#include "BoundedPictureDecode.h"
 #include "JpegWorkEstimate.h"
 #include "ThumbnailPainter.h"
 
@@ -8,6 +9,8 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QRandomGenerator>
+
+#include <atomic>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -234,16 +237,17 @@ TEST_F(BadInputTest, JpegsAreJudgedByTheirMarkersBeforeDecoding)
         bool bDrawn;
         int nScans;                  // -1: a few, within the bound
         bool bCoefficientsBounded;
+        bool bComplete;              // the walk reached the end of the picture
     };
     const Case cases[] = {
-        {"progressive.jpg", progressive, true, -1, true},
-        {"baseline.jpg", EncodePicture("JPEG", 64, 48, Qt::blue), true, 1, true},
+        {"progressive.jpg", progressive, true, -1, true, true},
+        {"baseline.jpg", EncodePicture("JPEG", 64, 48, Qt::blue), true, 1, true, true},
         // Stopped one scan past the bound: the other 19,900 scans are never looked at.
-        {"scans.jpg", repeated, false, kMaxJpegScans + 1, true},
+        {"scans.jpg", repeated, false, kMaxJpegScans + 1, true, false},
         // A small file whose frame claims 8000 × 8000: its coefficients alone would take
         // 192 MB or more.
-        {"claims.jpg", WithFrameSize(progressive, 8000, 8000), false, -1, false},
-        {"notjpeg.jpg", EncodePicture("PNG", 64, 48, Qt::blue), true, 0, true},
+        {"claims.jpg", WithFrameSize(progressive, 8000, 8000), false, -1, false, true},
+        {"notjpeg.jpg", EncodePicture("PNG", 64, 48, Qt::blue), true, 0, true, false},
     };
     for (const Case& c : cases) {
         QBuffer buffer;
@@ -259,12 +263,124 @@ TEST_F(BadInputTest, JpegsAreJudgedByTheirMarkersBeforeDecoding)
         EXPECT_EQ(estimate.nCoefficientBytes <= kMaxJpegCoefficientBytes, c.bCoefficientsBounded)
             << c.name << ": " << estimate.nCoefficientBytes;
         EXPECT_EQ(IsJpegWorkBounded(estimate), c.bDrawn || !estimate.bJpeg) << c.name;
+        EXPECT_EQ(estimate.bComplete, c.bComplete) << c.name;
 
         WriteRawNamed(c.name, c.bytes);
         const QImage thumbnail = DrawThumbnail(Folder() + "/" + c.name);
         EXPECT_EQ(thumbnail != BlankThumbnail(), c.bDrawn) << c.name;
         if (c.bDrawn) {
             EXPECT_TRUE(IsNear(thumbnail.pixelColor(35, 26), Qt::blue)) << c.name;
+        }
+    }
+}
+
+// A JPEG cut short, in its entropy-coded data or just before its end marker, is told by the
+// walk: libjpeg itself only warns and fills the rest with grey.
+TEST(JpegWorkEstimateTest, AJpegCutShortIsNotComplete)
+{
+    const QByteArray baseline = EncodePicture("JPEG", 64, 48, Qt::blue);
+    const QByteArray progressive = EncodeProgressiveJpeg(64, 48, Qt::blue);
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"baseline, two thirds", baseline.left(baseline.size() * 2 / 3)},
+        {"baseline, without its end marker", baseline.left(baseline.size() - 2)},
+        {"progressive, two thirds", progressive.left(progressive.size() * 2 / 3)},
+    };
+    for (const auto& c : cases) {
+        QBuffer buffer;
+        buffer.setData(c.bytes);
+        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+        const SJpegWorkEstimate estimate = EstimateJpegWork(buffer);
+        EXPECT_TRUE(estimate.bJpeg) << c.name;
+        EXPECT_FALSE(estimate.bComplete) << c.name;
+        EXPECT_TRUE(IsJpegWorkBounded(estimate)) << c.name;
+    }
+}
+
+namespace {
+
+// A buffer that counts what is read from it and sets a flag once that passes nTrip bytes.
+class CTrippingBuffer : public QBuffer
+{
+public:
+    CTrippingBuffer(const QByteArray& bytes, qint64 nTrip, std::atomic<bool>& bTripped)
+        : m_nTrip(nTrip), m_bTripped(bTripped)
+    {
+        setData(bytes);
+        open(QIODevice::ReadOnly);
+    }
+    qint64 BytesRead() const { return m_nRead; }
+
+protected:
+    qint64 readData(char* pData, qint64 nMaxSize) override
+    {
+        const qint64 nRead = QBuffer::readData(pData, nMaxSize);
+        m_nRead += std::max<qint64>(nRead, 0);
+        if (m_nRead >= m_nTrip)
+            m_bTripped = true;
+        return nRead;
+    }
+
+private:
+    const qint64 m_nTrip;
+    std::atomic<bool>& m_bTripped;
+    qint64 m_nRead = 0;
+};
+
+QSize Whole(QSize size)
+{
+    return size;
+}
+
+} // namespace
+
+// A decode cancelled while the markers are walked, or while libjpeg decodes, reads next to
+// nothing more: libjpeg, which cannot be stopped, finds the data ended. Uncancelled, the
+// walk and the decode each read the whole file.
+TEST(BoundedPictureDecodeTest, ACancelledDecodeStopsReading)
+{
+    QImage noise(2048, 2048, QImage::Format_RGB32);
+    QRandomGenerator generator(31);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, generator.generate() | 0xFF000000u);
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "JPEG");
+        writer.setProgressiveScanWrite(true);
+        ASSERT_TRUE(writer.write(noise));
+    }
+    const qint64 nSize = jpeg.size();
+    // Past what a read or two take (64 KB at a time in the walk, 4 KB in the image reader).
+    const qint64 nSlack = 128 * 1024;
+    ASSERT_GT(nSize, 4 * nSlack);
+
+    const struct
+    {
+        const char* name;
+        qint64 nTrip;
+        bool bCancels;
+    } cases[] = {
+        {"during the walk", nSize / 4, true},
+        {"during the decode", nSize + nSize / 4, true},
+        {"never", 3 * nSize, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<bool> bCancel = false;
+        CTrippingBuffer buffer(jpeg, c.nTrip, bCancel);
+        const SBoundedPicture picture = DecodeBoundedPicture(buffer, Whole, c.bCancels ? &bCancel : nullptr);
+        if (c.bCancels) {
+            EXPECT_LT(buffer.BytesRead(), c.nTrip + nSlack);
+        } else {
+            EXPECT_GE(buffer.BytesRead(), 2 * nSize);
+            EXPECT_EQ(picture.image.size(), QSize(2048, 2048));
+            EXPECT_FALSE(picture.bCutShort);
         }
     }
 }

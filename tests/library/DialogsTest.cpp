@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -13,6 +14,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -72,6 +81,8 @@ TEST(FilePropertiesDialogTest, ShowsNameFolderSizeAndPictureSize)
 
     CFilePropertiesDialog dialog(path, nullptr);
 
+    // The picture's size is read on a worker.
+    EXPECT_TRUE(QTest::qWaitFor([&dialog] { return LabelTexts(dialog).contains("640 × 480 pixels"); }, 10000));
     const QStringList texts = LabelTexts(dialog);
     for (const QString& expected : {QString("shot.png"), folder.path(), QString("640 × 480 pixels")})
         EXPECT_TRUE(texts.contains(expected)) << expected.toStdString() << " in " << texts.join(" | ").toStdString();
@@ -95,9 +106,40 @@ TEST(FilePropertiesDialogTest, VideoAndUnreadablePictureShowNoPictureSize)
 
     const QStringList video = LabelTexts(CFilePropertiesDialog(folder.path() + "/clip.wmv", nullptr));
     EXPECT_FALSE(video.contains("Picture size:"));
-    const QStringList picture = LabelTexts(CFilePropertiesDialog(broken.fileName(), nullptr));
-    EXPECT_TRUE(picture.contains("Picture size:"));
-    EXPECT_TRUE(picture.contains("—"));
+    const CFilePropertiesDialog picture(broken.fileName(), nullptr);
+    EXPECT_TRUE(LabelTexts(picture).contains("Picture size:"));
+    EXPECT_TRUE(QTest::qWaitFor([&picture] { return LabelTexts(picture).contains("—"); }, 10000));
+}
+
+// A FIFO under a picture's name in the capture folder: the properties open at once and show
+// no picture size, and no open of it ever waits for a writer. Should the dialog wait anyway,
+// a writer is let in after a generous while, so that the test fails instead of hanging.
+TEST(FilePropertiesDialogTest, AFifoNamedLikeAPictureHoldsNothingUp)
+{
+    QTemporaryDir folder;
+    const QString path = folder.path() + "/x.jpg";
+    ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    std::atomic<bool> bShown = false;
+    std::atomic<bool> bReleased = false;
+    std::thread releaser([&] {
+        const QDeadlineTimer deadline(10000 * std::max(1, qEnvironmentVariableIntValue("TALWICK_TEST_WAIT_SCALE")));
+        while (!bShown && !deadline.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (bShown)
+            return;
+        bReleased = true;
+        const int fd = open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            close(fd);
+    });
+    {
+        const CFilePropertiesDialog dialog(path, nullptr);
+        bShown = true;
+        EXPECT_TRUE(QTest::qWaitFor([&dialog] { return LabelTexts(dialog).contains("—"); }, 10000));
+        EXPECT_TRUE(LabelTexts(dialog).contains("x.jpg"));
+    }
+    releaser.join();
+    EXPECT_FALSE(bReleased) << "the dialog waited for the FIFO";
 }
 
 TEST(DesktopShellTest, PropertiesFallBackToOurDialogWithoutAFileManager)

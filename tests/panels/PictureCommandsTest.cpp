@@ -5,7 +5,7 @@
 #include "CaptureEngine.h"
 #include "Dialog2D.h"
 #include "Dialog3D.h"
-#include "DialogFullContral.h"
+#include "FullScreenBar.h"
 #include "PictureModel.h"
 #include "UiTestSupport.h"
 #include "UserNotice.h"
@@ -116,8 +116,8 @@ protected:
             return;
         }
         case ESource::Bar: {
-            const int ids[] = {CDialogFullContral::IDC_ZOOMIN, CDialogFullContral::IDC_ZOOMOUT, 0,
-                               CDialogFullContral::IDC_CONTRAST};
+            const int ids[] = {CFullScreenBar::IDC_ZOOMIN, CFullScreenBar::IDC_ZOOMOUT, 0,
+                               CFullScreenBar::IDC_CONTRAST};
             ASSERT_NE(ids[static_cast<int>(command)], 0) << "the bar has no such command";
             m_bar.OnCommand(ids[static_cast<int>(command)]);
             return;
@@ -134,7 +134,7 @@ protected:
     CCaptureEngine m_engine;
     CPressable2D m_panel2D;
     CDialog3D m_panel3D;
-    CDialogFullContral m_bar;
+    CFullScreenBar m_bar;
 };
 
 TEST_F(PictureCommands, EveryPlaceChangesTheOnePictureAndTellsIt)

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <sys/resource.h>
@@ -348,15 +349,47 @@ TEST_F(AppSettingsTest, AFailedSaveLeavesTheOldFile)
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     CAppSettings settings(AppFolder());
     settings.folder = "/new";
-    EXPECT_EQ(settings.SaveSettings(), 1);
+    EXPECT_EQ(settings.SaveSettings(), 0);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(settings.GetSaveFailure(), "The settings were not saved to " + m_work.File("config.xml") + ": File too large");
 
     EXPECT_EQ(ReadWholeFile("config.xml"), old);
     EXPECT_EQ(FilesHere(), (std::vector<std::string>{"app", "config.xml"}));   // nothing left behind
 
     settings.SaveSettings();
     EXPECT_NE(ReadWholeFile("config.xml").find("<folder>/new</folder>"), std::string::npos);
+}
+
+// A settings file that cannot be written, even by root: the save says so, with the file and
+// the system's reason, and a later save that can write clears it.
+TEST_F(AppSettingsTest, AFailedSaveSaysWhereAndWhy)
+{
+    const struct
+    {
+        const char* pszCase;
+        std::function<void()> make;
+        std::string shownPath;
+        const char* pszReason;
+    } cases[] = {
+        {"a folder in its place", [] { fs::create_directory("config.xml"); }, m_work.File("config.xml"), "Is a directory"},
+        {"a link into a missing folder", [this] { fs::create_symlink(m_work.File("gone/config.xml"), "config.xml"); },
+         m_work.File("gone/config.xml"), "No such file or directory"},
+        {"a link that loops", [] { fs::create_symlink("config.xml", "config.xml"); }, m_work.File("config.xml"),
+         "Too many levels of symbolic links"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.pszCase);
+        test.make();
+        CAppSettings settings(AppFolder());
+        EXPECT_EQ(settings.SaveSettings(), 0);
+        EXPECT_EQ(settings.GetSaveFailure(),
+                  "The settings were not saved to " + test.shownPath + ": " + test.pszReason);
+        fs::remove("config.xml");
+        EXPECT_EQ(settings.SaveSettings(), 1);
+        EXPECT_EQ(settings.GetSaveFailure(), "");
+        fs::remove("config.xml");
+    }
 }
 
 TEST_F(AppSettingsTest, ASaveKeepsThePermissionsOfTheFileItReplaces)

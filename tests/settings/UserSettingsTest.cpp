@@ -185,3 +185,41 @@ TEST_F(UserSettingsTest, AFailedWriteIsReportedAndTriedAgain)
     EXPECT_TRUE(settings.Save());
     EXPECT_EQ(CUserSettings(strPath).GetTurn(QStringLiteral("cam")), (CCameraTurn{2, false}));
 }
+
+// A file the reader cannot read to its end (here an open quote before the last group) would
+// lose what follows on the next write: it is kept aside whole, the user learns where once,
+// and the new settings are written without a word of failure.
+TEST_F(UserSettingsTest, AnUnreadableFileIsKeptAsideAndTold)
+{
+    const QString strPath = File(QStringLiteral("talwick.conf"));
+    const QByteArray unreadable("[Picture]\nColourPair=3\n\"open quote\n[Reading]\nRate=200\n");
+    QFile file(strPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(unreadable);
+    file.close();
+    // A copy kept before is not replaced.
+    QFile earlier(strPath + QStringLiteral(".unreadable"));
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier");
+    earlier.close();
+
+    QSignalSpy posted(&CUserNotice::Instance(), &CUserNotice::Posted);
+    CUserSettings settings(strPath);
+    const QString strKept = strPath + QStringLiteral(".unreadable-2");
+    QFile kept(strKept);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), unreadable);
+    const QString strNotice = settings.TakeLoadNotice();
+    EXPECT_TRUE(strNotice.contains(strPath)) << strNotice.toStdString();
+    EXPECT_TRUE(strNotice.contains(strKept)) << strNotice.toStdString();
+    EXPECT_TRUE(settings.TakeLoadNotice().isEmpty()) << "told once";
+    EXPECT_EQ(settings.GetColourPair(0), 0) << "the settings start afresh";
+
+    settings.SetColourPair(5);
+    EXPECT_TRUE(settings.Save());
+    EXPECT_EQ(posted.count(), 0);
+    EXPECT_EQ(CUserSettings(strPath).GetColourPair(0), 5);
+    QFile earlierAfter(strPath + QStringLiteral(".unreadable"));
+    ASSERT_TRUE(earlierAfter.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlierAfter.readAll(), QByteArray("earlier"));
+}

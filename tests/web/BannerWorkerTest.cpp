@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <mutex>
@@ -77,7 +78,10 @@ protected:
     }
     void Start(CBannerWorker& worker, QObject& receiver)
     {
-        worker.Start(&receiver, [this](const QString& address) { m_pages.push_back(address.toStdString()); });
+        worker.Start(&receiver, [this](const QString& address, const QByteArray& content) {
+            m_pages.push_back(address.toStdString());
+            m_contents.push_back(content.toStdString());
+        });
     }
     Pages Run()
     {
@@ -94,6 +98,7 @@ protected:
     QString m_previousFolder;
     CTestHttpServer m_server;
     Pages m_pages;
+    std::vector<std::string> m_contents;
 };
 
 TEST_F(BannerWorkerTest, FreshInstallationShowsTheLocalPageWithoutRequests)
@@ -120,6 +125,8 @@ TEST_F(BannerWorkerTest, BannerEndsOnTheLastListedPageThatAnswers)
     m_server.SetRoute("/b", {405, "", 200, "b"});
     UseList("/list", Group({m_server.Url("/a"), m_server.Url("/b"), m_server.Url("/c")}));
     EXPECT_EQ(Run(), (Pages {m_localPage, m_server.Url("/a"), m_server.Url("/b")}));
+    // Each page comes with the bytes that were checked (as lines); the local page with none.
+    EXPECT_EQ(m_contents, (std::vector<std::string> {"", "a\r\n\r\n", "b\r\n\r\n"}));
     EXPECT_EQ(m_server.RequestedPaths(),
               (Paths {"GET /list", "GET /a", "GET /b", "POST /b", "GET /c", "POST /c"}));
 }
@@ -172,6 +179,43 @@ TEST_F(BannerWorkerTest, CompressedListsAndPagesAreRefusedAndReported)
         m_pages.clear();
         const CWarningLog log;
         EXPECT_EQ(Run(), test.pages);
+        EXPECT_EQ(log.Lines(), std::vector<std::string> {test.warning});
+    }
+}
+
+// A list or a page that trickles in would hold the banner for ever: each is cut off at the
+// time limit and reported, and the banner goes on as for any that cannot be fetched.
+TEST_F(BannerWorkerTest, ListsAndPagesThatTrickleAreCutOffAndReported)
+{
+    m_server.SetRoute("/trickle", {200, "", 200, "", CTestHttpServer::Behaviour::Trickle});
+    m_server.SetPage("/good", "good");
+    // Long enough for the list and the pages that answer at once, on a busy machine too.
+    const std::chrono::milliseconds limit(2000 * std::max(1, qEnvironmentVariableIntValue("TALWICK_TEST_WAIT_SCALE")));
+    const std::string cutOff = "http request not finished within " + std::to_string(limit.count()) + " ms";
+    const struct
+    {
+        const char* pszCase;
+        std::string listPath;
+        Pages pages;
+        std::string warning;
+    } cases[] = {
+        {"list", "/trickle", {m_localPage, m_localPage},
+         "talwick.web: The banner list " + m_server.Url("/trickle") + " could not be fetched: " + cutOff},
+        {"page", "/list", {m_localPage, m_server.Url("/good")},
+         "talwick.web: The banner page " + m_server.Url("/trickle") + " could not be fetched: " + cutOff},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.pszCase);
+        UseList("/list", Group({m_server.Url("/good"), m_server.Url("/trickle")}));
+        std::ofstream("adaddr.xml") << "<adaddr><addr>" << m_server.Url(test.listPath) << "</addr></adaddr>";
+        m_pages.clear();
+        const CWarningLog log;
+        CBannerWorker worker(limit);
+        QObject receiver;
+        Start(worker, receiver);
+        worker.Wait();
+        QCoreApplication::sendPostedEvents(&receiver);
+        EXPECT_EQ(m_pages, test.pages);
         EXPECT_EQ(log.Lines(), std::vector<std::string> {test.warning});
     }
 }

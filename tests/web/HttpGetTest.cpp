@@ -113,6 +113,23 @@ TEST(HttpGetTest, BodyAboveTheCapFails)
     }
 }
 
+// Data that keeps coming too slowly to ever finish, and a server that sends nothing: both
+// end at the time limit, for both attempts together, and say so.
+TEST(HttpGetTest, ARequestEndsAtItsTimeLimit)
+{
+    CTestHttpServer server;
+    server.SetRoute("/trickle", {200, "", 200, "", Behaviour::Trickle});
+    server.SetRoute("/hang", {200, "", 200, "", Behaviour::Hang});
+    for (const char* pszPath : {"/trickle", "/hang"}) {
+        SCOPED_TRACE(pszPath);
+        int nSuccess = -1;
+        EXPECT_EQ(CAppUtility().HttpGet(server.Url(pszPath), nSuccess, nullptr, std::chrono::milliseconds(1500)),
+                  "http request not finished within 1500 ms");
+        EXPECT_EQ(nSuccess, 0);
+    }
+    EXPECT_EQ(server.RequestedPaths(), (std::vector<std::string> {"GET /trickle", "GET /hang"}));
+}
+
 TEST(HttpGetTest, CancelEndsAHangingRequest)
 {
     CTestHttpServer server;

@@ -166,8 +166,12 @@ void CTestHttpServer::Serve(int fd, int nConnection)
     Request request {nConnection, {}, {}, {}};
     while (ReadRequest(fd, buffer, request)) {
         Route route;
+        bool bLaterGet = false;
         {
             std::lock_guard lock(m_mutex);
+            bLaterGet = request.method == "GET" && std::any_of(m_requests.begin(), m_requests.end(), [&](const Request& earlier) {
+                return earlier.method == "GET" && earlier.path == request.path;
+            });
             m_requests.push_back(request);
             const auto found = m_routes.find(request.path);
             route = found == m_routes.end() ? Route {404, "not here", 404, "not here"} : found->second;
@@ -188,9 +192,22 @@ void CTestHttpServer::Serve(int fd, int nConnection)
             }
             break;
         }
+        if (route.behaviour == Behaviour::Trickle) {
+            if (!Send(fd, "HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\n"))
+                break;
+            std::unique_lock lock(m_mutex);
+            while (!m_changed.wait_for(lock, std::chrono::milliseconds(500), [this] { return m_bStop; })) {
+                lock.unlock();
+                const bool bSent = Send(fd, "ab");
+                lock.lock();
+                if (!bSent)
+                    break;
+            }
+            break;
+        }
         const bool bPost = request.method == "POST";
         const int nStatus = bPost ? route.nPostStatus : route.nGetStatus;
-        const std::string& body = bPost ? route.postBody : route.getBody;
+        const std::string& body = bPost ? route.postBody : bLaterGet && route.laterGetBody ? *route.laterGetBody : route.getBody;
         if (!Send(fd, "HTTP/1.1 " + std::to_string(nStatus) + " Status\r\nContent-Type: " + route.contentType + "\r\n" + route.headers
                           + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body))
             break;

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,7 +17,9 @@ std::string GzipOfZeros(size_t nBytes);
 class CTestHttpServer
 {
 public:
-    enum class Behaviour { Answer, Hang, Endless };
+    // Trickle: a body announced long, sent 2 bytes every half second for as long as the
+    // client listens.
+    enum class Behaviour { Answer, Hang, Endless, Trickle };
     struct Route
     {
         int nGetStatus = 200;
@@ -27,6 +30,9 @@ public:
         // Header lines sent with either answer, each ending in CR LF.
         std::string headers {};
         std::string contentType = "text/plain";
+        // When set, the body of every GET after the first: a server that answers a check
+        // with one page and a second fetch with another.
+        std::optional<std::string> laterGetBody {};
     };
     struct Request
     {

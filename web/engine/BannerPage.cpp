@@ -10,5 +10,12 @@ CBannerPage::CBannerPage(QWebEngineProfile* pProfile, const CBannerRequestFilter
 
 bool CBannerPage::acceptNavigationRequest(const QUrl& url, NavigationType /*type*/, bool bMainFrame)
 {
-    return !bMainFrame || m_filter.IsPage(url);
+    if (!bMainFrame)
+        return true;
+    if (url.scheme() == QLatin1String("data")) {
+        const bool bExpected = m_bContentExpected;
+        m_bContentExpected = false;
+        return bExpected;
+    }
+    return m_filter.IsPage(url);
 }

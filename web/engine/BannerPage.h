@@ -13,9 +13,14 @@ class CBannerPage : public QWebEnginePage
 public:
     CBannerPage(QWebEngineProfile* pProfile, const CBannerRequestFilter& filter, QObject* pParent = nullptr);
 
+    // The next top-level navigation to a data: address is the program's own content (which
+    // is shown through one); any other is refused, so a page cannot swap itself for one.
+    void ExpectContent() { m_bContentExpected = true; }
+
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool bMainFrame) override;
 
 private:
     const CBannerRequestFilter& m_filter;
+    bool m_bContentExpected = false;
 };

@@ -24,6 +24,13 @@ CBannerRequestFilter::CBannerRequestFilter(const QString& localPage, QObject* pP
 void CBannerRequestFilter::SetPage(const QUrl& page)
 {
     m_page = page.adjusted(QUrl::RemoveFragment);
+    m_bContentPage = false;
+}
+
+void CBannerRequestFilter::SetContentPage()
+{
+    m_page.clear();
+    m_bContentPage = true;
 }
 
 bool CBannerRequestFilter::IsPage(const QUrl& url) const
@@ -39,7 +46,9 @@ void CBannerRequestFilter::interceptRequest(QWebEngineUrlRequestInfo& info)
     // The one file: the program's own page, as the top-level page.
     const bool bLocalPage = url.isLocalFile() && url.toLocalFile() == m_strLocalPage;
     const bool bMainFrame = IsMainFrame(info.resourceType());
-    const bool bAllowed = bMainFrame ? IsPage(url) && (bWeb || bLocalPage) : bWeb;
+    // The content itself: the page admits one such navigation, its own, for each content.
+    const bool bContent = m_bContentPage && scheme == QLatin1String("data");
+    const bool bAllowed = bMainFrame ? (IsPage(url) && (bWeb || bLocalPage)) || bContent : bWeb;
     if (!bAllowed) {
         qCInfo(lcWebEngine).noquote() << "banner request blocked:" << url.toDisplayString();
         info.block(true);

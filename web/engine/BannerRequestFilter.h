@@ -3,9 +3,9 @@
 #include <QUrl>
 #include <QWebEngineUrlRequestInterceptor>
 
-// What the banner's web view may load. Its top-level page only the one it was told to show:
-// a listed page the banner worker fetched first (a plain web page, uncompressed and within
-// the size limit) or the program's own local page. Everything else only over http and https,
+// What the banner's web view may load. Its top-level page only the program's own local page,
+// when it was told to show it, or the content the banner worker fetched and checked (the
+// listed web pages never come from the network as a top-level page). Everything else only over http and https,
 // asked for uncompressed; other schemes (files, web sockets, ...) are blocked.
 class CBannerRequestFilter : public QWebEngineUrlRequestInterceptor
 {
@@ -17,6 +17,9 @@ public:
 
     // The top-level page that may be loaded from now on.
     void SetPage(const QUrl& page);
+    // From now on the top-level page is the program's content, given as a data: address (the
+    // web engine shows content through one); no page is loaded by its address.
+    void SetContentPage();
     // True when url is that page (its fragment aside).
     bool IsPage(const QUrl& url) const;
 
@@ -25,4 +28,5 @@ public:
 private:
     const QString m_strLocalPage;
     QUrl m_page;
+    bool m_bContentPage = false;
 };

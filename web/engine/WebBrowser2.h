@@ -17,4 +17,5 @@ public:
 
     QWidget* GetWidget() override { return this; }
     void ShowPage(const QString& address) override { Navigate(address); }
+    bool ShowContent(const QString& address, const QByteArray& content) override;
 };
