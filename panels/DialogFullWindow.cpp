@@ -8,6 +8,7 @@
 #include "SkinLibrary.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QWheelEvent>
 
@@ -24,6 +25,16 @@ bool CDialogFullWindow::OnInitDialog()
     setWindowTitle(QCoreApplication::translate("Talwick", "Talwick full screen"));
     new CNoticeLabel(this);  // failures and state changes, over the full-screen picture
     return true;
+}
+
+void CDialogFullWindow::ShowOverScreen(QSize screenSize)
+{
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        showFullScreen();
+        return;
+    }
+    setGeometry(0, 0, screenSize.width(), screenSize.height());
+    showNormal();
 }
 
 bool CDialogFullWindow::PreTranslateMessage(const QKeyEvent& key, int nCtrlId)

@@ -11,6 +11,11 @@ class CDialogFullWindow : public CDialogBase
 public:
     CDialogFullWindow();
 
+    // Shows the window over the whole screen of that size. Where a program places its own
+    // windows (X11) it lies at the screen's corner at the screen's size; under Wayland, where
+    // it cannot, the compositor is asked to show it full screen.
+    void ShowOverScreen(QSize screenSize);
+
     bool PreTranslateMessage(const QKeyEvent& key, int nCtrlId) override;
 
 protected:

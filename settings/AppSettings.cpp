@@ -3,6 +3,7 @@
 #include "AppUtility.h"
 #include "AtomicFileSave.h"
 #include "FreeFileName.h"
+#include "UserConfigFolder.h"
 #include "UserPicturesFolder.h"
 #include "XmlDocument.h"
 
@@ -19,7 +20,7 @@ CAppSettings* g_pSettings = nullptr;
 
 namespace {
 
-constexpr const char* kSettingsFile = "config.xml";
+constexpr const char* kSettingsFileName = "config.xml";
 constexpr const char* kUnreadableSuffix = ".unreadable";
 constexpr const char* kRootName = "orvanta";
 
@@ -49,13 +50,30 @@ bool IsFolder(const std::string& path)
 // every user shares the folder and a package manager owns it.
 constexpr const char* kInstalledMarker = "talwick.installed";
 
+bool IsInstalledProgram(const std::string& appFolder)
+{
+    std::error_code error;
+    return std::filesystem::exists(appFolder + "/" + kInstalledMarker, error);
+}
+
+// An installed program is started from a menu, in the home folder: its settings are the
+// user's, in the configuration folder. Run from its build folder, it keeps them in the working
+// folder, so that every checkout and test has its own.
+std::string SettingsFilePath(const std::string& appFolder)
+{
+    const std::string config = GetUserConfigFolder();
+    if (!IsInstalledProgram(appFolder) || config.empty())
+        return kSettingsFileName;
+    return config + "/talwick/" + kSettingsFileName;
+}
+
 // "Images" beside the program, or "Talwick" in the user's pictures folder when that
 // cannot be made or the program is installed; the default path stays when neither can.
 std::string CreateCaptureFolder(const std::string& appFolder)
 {
     const std::string images = appFolder + "/Images";
     std::error_code error;
-    if (!std::filesystem::exists(appFolder + "/" + kInstalledMarker, error)) {
+    if (!IsInstalledProgram(appFolder)) {
         std::filesystem::create_directory(images, error);
         if (IsFolder(images))
             return images;
@@ -88,17 +106,19 @@ CAppSettings::CAppSettings() : CAppSettings(CAppUtility().GetAppFolder())
 {
 }
 
-CAppSettings::CAppSettings(const std::string& appFolder) : folder(CreateCaptureFolder(appFolder))
+CAppSettings::CAppSettings(const std::string& appFolder)
+    : folder(CreateCaptureFolder(appFolder))
+    , m_strFile(SettingsFilePath(appFolder))
 {
 }
 
 int CAppSettings::LoadSettings()
 {
     m_strLoadNotice.clear();
-    RemoveStaleSaves(kSettingsFile);
+    RemoveStaleSaves(m_strFile);
     CXmlDocument document;
-    if (!document.LoadFile(kSettingsFile)) {
-        if (IsReadableFile(kSettingsFile))
+    if (!document.LoadFile(m_strFile)) {
+        if (IsReadableFile(m_strFile.c_str()))
             KeepUnreadableFile(document.GetStatusText());
         return 0;
     }
@@ -128,7 +148,7 @@ int CAppSettings::LoadSettings()
 std::string CAppSettings::ReadWebPage()
 {
     CXmlDocument document;
-    if (!document.LoadFile(kSettingsFile) || !document.FindNextElement(kRootName))
+    if (!document.LoadFile(SettingsFilePath(CAppUtility().GetAppFolder())) || !document.FindNextElement(kRootName))
         return std::string();
     document.EnterElement();
     return document.FindNextElement("web") ? document.GetElementText() : std::string();
@@ -136,7 +156,7 @@ std::string CAppSettings::ReadWebPage()
 
 void CAppSettings::KeepUnreadableFile(const std::string& reason)
 {
-    const std::string file = LinkedFile(kSettingsFile);
+    const std::string file = LinkedFile(m_strFile.c_str());
     const std::string kept = RenameToFreeName(file, file + kUnreadableSuffix, "");
     if (kept.empty()) {
         const int error = errno;
@@ -163,6 +183,10 @@ int CAppSettings::SaveSettings()
     document.AddNumberElement("m_n3DColor", m_n3DColor);
     document.AddNumberElement("m_bShow3DModeButton", m_bShow3DModeButton);
     // A failed save is silent and leaves the previous file as it was.
-    SaveDocumentAtomically(document, kSettingsFile);
+    std::error_code error;
+    const std::filesystem::path settingsFolder = std::filesystem::path(m_strFile).parent_path();
+    if (!settingsFolder.empty())
+        std::filesystem::create_directories(settingsFolder, error);
+    SaveDocumentAtomically(document, m_strFile);
     return 1;
 }
