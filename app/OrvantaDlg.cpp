@@ -424,8 +424,7 @@ bool COrvantaDlg::SetFullScreen(bool bOn)
     const QSize screenSize = screen()->size();
     const int nRightFrame = frame.x() + frame.width() - (client.x() + client.width());
     const int nBottomFrame = frame.y() + frame.height() - (client.y() + client.height());
-    m_pFullWindow->ShowOverScreen(screenSize);
-    m_engine.PlaceVideoWindow(m_pFullWindow, m_nPlacementMode);
+    m_pFullWindow->ShowOverScreen(screenSize, m_engine, m_nPlacementMode);
 
     m_pFullBar = new CDialogFullContral;
     m_pFullBar->Create(this);

@@ -1,11 +1,14 @@
 #include "DialogFullWindow.h"
 
+#include "CaptureEngine.h"
 #include "DialogFullContral.h"
 #include "MainWindowLink.h"
 #include "NoticeLabel.h"
 #include "ReadAloud.h"
 #include "Resource.h"
 #include "SkinLibrary.h"
+#include "VideoPlacement.h"
+#include "VideoWindow.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -27,14 +30,24 @@ bool CDialogFullWindow::OnInitDialog()
     return true;
 }
 
-void CDialogFullWindow::ShowOverScreen(QSize screenSize)
+void CDialogFullWindow::ShowOverScreen(QSize screenSize, CCaptureEngine& engine, int nPlacementMode)
 {
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         showFullScreen();
-        return;
+    else {
+        setGeometry(0, 0, screenSize.width(), screenSize.height());
+        showNormal();
     }
-    setGeometry(0, 0, screenSize.width(), screenSize.height());
-    showNormal();
+    m_pEngine = &engine;
+    engine.PlaceVideoWindow(this, nPlacementMode);
+}
+
+void CDialogFullWindow::OnSize(int cx, int cy)
+{
+    CDialogBase::OnSize(cx, cy);
+    const CVideoWindow* pVideo = m_pEngine ? m_pEngine->GetVideoWindow() : nullptr;
+    if (pVideo && pVideo->parentWidget() == this)
+        m_pEngine->PlaceVideoWindow(this, CVideoPlacement::KeepMode);
 }
 
 bool CDialogFullWindow::PreTranslateMessage(const QKeyEvent& key, int nCtrlId)

@@ -18,7 +18,8 @@ TEST_F(EndToEndTest, UnderWaylandItStartsFillsTheScreenAndSavesASnapshot)
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("wayland")) << "run through run-under-weston";
     Run([&] {
         ASSERT_TRUE(WaitForFrame()) << "the picture is painted in the main window";
-        ASSERT_TRUE(Dlg().windowHandle() && Dlg().windowHandle()->isExposed());
+        ASSERT_TRUE(WaitFor([&] { return Dlg().windowHandle() && Dlg().windowHandle()->isExposed(); }))
+            << "the compositor shows the main window";
         bool bShown = false;
         WaitForPicture(IsColour, bShown);
         EXPECT_TRUE(bShown) << "the demonstration page in colour";
@@ -36,7 +37,7 @@ TEST_F(EndToEndTest, UnderWaylandItStartsFillsTheScreenAndSavesASnapshot)
             << "full screen: " << pFullWindow->width() << " x " << pFullWindow->height() << " on " << screen.width()
             << " x " << screen.height();
         EXPECT_TRUE(pFullWindow->windowState() & Qt::WindowFullScreen);
-        EXPECT_TRUE(pFullWindow->windowHandle()->isExposed());
+        EXPECT_TRUE(WaitFor([&] { return pFullWindow->windowHandle()->isExposed(); }));
         CVideoWindow* pVideo = Dlg().m_engine.GetVideoWindow();
         ASSERT_NE(pVideo, nullptr);
         EXPECT_EQ(pVideo->window(), pFullWindow) << "the picture moved into it";
