@@ -58,7 +58,8 @@ bool IsInstalledProgram(const std::string& appFolder)
 
 // An installed program is started from a menu, in the home folder: its settings are the
 // user's, in the configuration folder. Run from its build folder, it keeps them in the working
-// folder, so that every checkout and test has its own.
+// folder, so that every checkout and test has its own; so does an installed program started
+// without a home, which has no configuration folder.
 std::string SettingsFilePath(const std::string& appFolder)
 {
     const std::string config = GetUserConfigFolder();
