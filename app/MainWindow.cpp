@@ -344,9 +344,7 @@ bool CMainWindow::SetFullScreen(bool bOn)
     const QSize screenSize = screen()->size();
     const int nRightFrame = frame.x() + frame.width() - (client.x() + client.width());
     const int nBottomFrame = frame.y() + frame.height() - (client.y() + client.height());
-    m_pFullWindow->setGeometry(0, 0, screenSize.width(), screenSize.height());
-    m_pFullWindow->showNormal();
-    m_engine.PlaceVideoWindow(m_pFullWindow, m_nPlacementMode);
+    m_pFullWindow->ShowOverScreen(screenSize, m_engine, m_nPlacementMode);
 
     m_pFullBar = new CFullScreenBar;
     m_pFullBar->Create(this);

@@ -1,5 +1,8 @@
 #include "ThumbnailCache.h"
 
+#include "PngTextChunks.h"
+
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -158,20 +161,29 @@ bool WriteCachedThumbnail(const std::string& absolutePath, long long nMTime, con
     const QByteArray uri = ThumbnailUri(absolutePath);
     QImage thumbnail = picture.size() == size ? picture.copy()
                                               : picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    // The PNG writer keeps an image's texts as text chunks.
-    thumbnail.setText(QLatin1String(kUriKey), QString::fromLatin1(uri));
-    thumbnail.setText(QLatin1String(kMTimeKey), QString::number(nMTime));
-    thumbnail.setText(QLatin1String(kWidthKey), QString::number(pictureSize.width()));
-    thumbnail.setText(QLatin1String(kHeightKey), QString::number(pictureSize.height()));
-    QImageWriter writer(&file, "png");
+    QBuffer pixels;
+    pixels.open(QIODevice::WriteOnly);
+    QImageWriter writer(&pixels, "png");
     // Light compression: a third of the default's time for a slightly larger file.
     writer.setQuality(70);
-    const bool bWritten = writer.write(thumbnail) && file.flush();
-    const QString writeError = writer.errorString();
+    QString reason;
+    if (!writer.write(thumbnail))
+        reason = writer.errorString();
+    else {
+        const QByteArray png = WithPngTextChunks(pixels.data(), {{kUriKey, uri},
+                                                                 {kMTimeKey, QByteArray::number(nMTime)},
+                                                                 {kWidthKey, QByteArray::number(pictureSize.width())},
+                                                                 {kHeightKey, QByteArray::number(pictureSize.height())}});
+        if (png.isEmpty())
+            reason = QStringLiteral("the PNG writer's output has no header chunk");
+        else if (file.write(png) != png.size() || !file.flush())
+            reason = file.errorString();
+    }
     file.close();
     const std::string cached = EntryPath(uri);
-    if (!bWritten || ::rename(temporary.c_str(), cached.c_str()) != 0) {
-        const QString reason = bWritten ? QString::fromLocal8Bit(std::strerror(errno)) : writeError;
+    if (reason.isEmpty() && ::rename(temporary.c_str(), cached.c_str()) != 0)
+        reason = QString::fromLocal8Bit(std::strerror(errno));
+    if (!reason.isEmpty()) {
         ::unlink(temporary.c_str());
         qCWarning(lcThumbnailCache).noquote() << "Thumbnail of" << Local(absolutePath) << "not written to"
                                               << Local(cached) << ":" << reason;

@@ -1,13 +1,17 @@
 #include "FullScreenWindow.h"
 
+#include "CaptureEngine.h"
 #include "FullScreenBar.h"
 #include "MainWindowLink.h"
 #include "NoticeLabel.h"
 #include "ReadAloud.h"
 #include "Resource.h"
 #include "SkinLibrary.h"
+#include "VideoPlacement.h"
+#include "VideoWindow.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QWheelEvent>
 
@@ -24,6 +28,26 @@ bool CFullScreenWindow::OnInitDialog()
     setWindowTitle(QCoreApplication::translate("Talwick", "Talwick full screen"));
     new CNoticeLabel(this);  // failures and state changes, over the full-screen picture
     return true;
+}
+
+void CFullScreenWindow::ShowOverScreen(QSize screenSize, CCaptureEngine& engine, int nPlacementMode)
+{
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        showFullScreen();
+    else {
+        setGeometry(0, 0, screenSize.width(), screenSize.height());
+        showNormal();
+    }
+    m_pEngine = &engine;
+    engine.PlaceVideoWindow(this, nPlacementMode);
+}
+
+void CFullScreenWindow::OnSize(int cx, int cy)
+{
+    CDialogBase::OnSize(cx, cy);
+    const CVideoWindow* pVideo = m_pEngine ? m_pEngine->GetVideoWindow() : nullptr;
+    if (pVideo && pVideo->parentWidget() == this)
+        m_pEngine->PlaceVideoWindow(this, CVideoPlacement::KeepMode);
 }
 
 bool CFullScreenWindow::PreTranslateMessage(const QKeyEvent& key, int nCtrlId)

@@ -3,6 +3,7 @@
 #include "AppUtility.h"
 #include "AtomicFileSave.h"
 #include "FreeFileName.h"
+#include "UserConfigFolder.h"
 #include "UserPicturesFolder.h"
 #include "XmlDocument.h"
 
@@ -19,7 +20,7 @@ CAppSettings* g_pSettings = nullptr;
 
 namespace {
 
-constexpr const char* kSettingsFile = "config.xml";
+constexpr const char* kSettingsFileName = "config.xml";
 constexpr const char* kUnreadableSuffix = ".unreadable";
 constexpr const char* kRootName = "orvanta";
 
@@ -51,13 +52,31 @@ bool IsFolder(const std::string& path)
 // every user shares the folder and a package manager owns it.
 constexpr const char* kInstalledMarker = "talwick.installed";
 
+bool IsInstalledProgram(const std::string& appFolder)
+{
+    std::error_code error;
+    return std::filesystem::exists(appFolder + "/" + kInstalledMarker, error);
+}
+
+// An installed program is started from a menu, in the home folder: its settings are the
+// user's, in the configuration folder. Run from its build folder, it keeps them in the working
+// folder, so that every checkout and test has its own; so does an installed program started
+// without a home, which has no configuration folder.
+std::string SettingsFilePath(const std::string& appFolder)
+{
+    const std::string config = GetUserConfigFolder();
+    if (!IsInstalledProgram(appFolder) || config.empty())
+        return kSettingsFileName;
+    return config + "/talwick/" + kSettingsFileName;
+}
+
 // "Images" beside the program, or "Talwick" in the user's pictures folder when that
 // cannot be made or the program is installed; the default path stays when neither can.
 std::string CreateCaptureFolder(const std::string& appFolder)
 {
     const std::string images = appFolder + "/Images";
     std::error_code error;
-    if (!std::filesystem::exists(appFolder + "/" + kInstalledMarker, error)) {
+    if (!IsInstalledProgram(appFolder)) {
         std::filesystem::create_directory(images, error);
         if (IsFolder(images))
             return images;
@@ -90,17 +109,19 @@ CAppSettings::CAppSettings() : CAppSettings(CAppUtility().GetAppFolder())
 {
 }
 
-CAppSettings::CAppSettings(const std::string& appFolder) : folder(CreateCaptureFolder(appFolder))
+CAppSettings::CAppSettings(const std::string& appFolder)
+    : folder(CreateCaptureFolder(appFolder))
+    , m_strFile(SettingsFilePath(appFolder))
 {
 }
 
 int CAppSettings::LoadSettings()
 {
     m_strLoadNotice.clear();
-    RemoveStaleSaves(kSettingsFile);
+    RemoveStaleSaves(m_strFile);
     CXmlDocument document;
-    if (!document.LoadFile(kSettingsFile)) {
-        if (IsReadableFile(kSettingsFile))
+    if (!document.LoadFile(m_strFile)) {
+        if (IsReadableFile(m_strFile.c_str()))
             KeepUnreadableFile(document.GetStatusText());
         return 0;
     }
@@ -130,7 +151,7 @@ int CAppSettings::LoadSettings()
 std::string CAppSettings::ReadWebPage()
 {
     CXmlDocument document;
-    if (!document.LoadFile(kSettingsFile) || !document.FindNextElement(kRootName))
+    if (!document.LoadFile(SettingsFilePath(CAppUtility().GetAppFolder())) || !document.FindNextElement(kRootName))
         return std::string();
     document.EnterElement();
     return document.FindNextElement("web") ? document.GetElementText() : std::string();
@@ -138,7 +159,7 @@ std::string CAppSettings::ReadWebPage()
 
 void CAppSettings::KeepUnreadableFile(const std::string& reason)
 {
-    const std::string file = LinkedFile(kSettingsFile);
+    const std::string file = LinkedFile(m_strFile.c_str());
     const std::string kept = RenameToFreeName(file, file + kUnreadableSuffix, "");
     if (kept.empty()) {
         const int error = errno;
@@ -166,9 +187,13 @@ int CAppSettings::SaveSettings()
     document.AddNumberElement("m_bShow3DModeButton", m_bShow3DModeButton);
     // A failed save leaves the previous file as it was; the caller tells the user.
     m_strSaveFailure.clear();
-    if (SaveDocumentAtomically(document, kSettingsFile))
+    std::error_code folderError;
+    const std::filesystem::path settingsFolder = std::filesystem::path(m_strFile).parent_path();
+    if (!settingsFolder.empty())
+        std::filesystem::create_directories(settingsFolder, folderError);
+    if (SaveDocumentAtomically(document, m_strFile))
         return 1;
     const int error = errno;
-    m_strSaveFailure = "The settings were not saved to " + LinkedFile(kSettingsFile) + ": " + std::strerror(error);
+    m_strSaveFailure = "The settings were not saved to " + LinkedFile(m_strFile.c_str()) + ": " + std::strerror(error);
     return 0;
 }

@@ -4,7 +4,9 @@
 #include <string>
 #include <utility>
 
-// The program's seven settings, kept in "config.xml" in the working directory.
+// The program's seven settings, kept in "config.xml": in the working directory when the program
+// runs from its build folder, in $XDG_CONFIG_HOME/talwick (~/.config/talwick) when it is
+// installed (its folder holds "talwick.installed").
 class CAppSettings
 {
 public:
@@ -47,9 +49,13 @@ public:
     // after it was taken. The settings load before any window can show it.
     std::string TakeLoadNotice() { return std::exchange(m_strLoadNotice, std::string()); }
 
+    // Where "config.xml" is read and written: relative to the working directory, or absolute.
+    const std::string& FilePath() const { return m_strFile; }
+
 private:
     void KeepUnreadableFile(const std::string& reason);
 
+    std::string m_strFile;
     std::string m_strLoadNotice;
     std::string m_strSaveFailure;
 };

@@ -1,5 +1,7 @@
 #include "UserPicturesFolder.h"
 
+#include "UserConfigFolder.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <string_view>
@@ -51,9 +53,6 @@ std::string GetUserPicturesFolder()
     const std::string home = Environment("HOME");
     if (home.empty())
         return {};
-    std::string config = Environment("XDG_CONFIG_HOME");
-    if (config.empty() || config.front() != '/')
-        config = home + "/.config";
-    const std::string pictures = PicturesFromUserDirs(config + "/user-dirs.dirs", home);
+    const std::string pictures = PicturesFromUserDirs(GetUserConfigFolder() + "/user-dirs.dirs", home);
     return pictures.empty() ? home + "/Pictures" : pictures;
 }

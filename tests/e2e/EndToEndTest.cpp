@@ -74,6 +74,16 @@ EndToEndTest::~EndToEndTest()
         qputenv("XDG_DATA_HOME", m_previousDataHome);
 }
 
+CDialogBase* ShownWindow(int nTemplateId)
+{
+    for (QWidget* pWidget : QApplication::topLevelWidgets()) {
+        auto* pDialog = qobject_cast<CDialogBase*>(pWidget);
+        if (pDialog && pDialog->GetTemplateId() == nTemplateId && pDialog->IsCreated() && pDialog->isVisible())
+            return pDialog;
+    }
+    return nullptr;
+}
+
 void EndToEndTest::Run(const std::function<void()>& scenario)
 {
     bool bScenarioRan = false;

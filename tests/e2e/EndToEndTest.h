@@ -88,6 +88,12 @@ private:
     std::unique_ptr<QTimer> m_pDialogWatch;
 };
 
+// The shown window of ours made from that template, or nullptr.
+CDialogBase* ShownWindow(int nTemplateId);
+// The templates of the full-screen window and of its bar.
+inline constexpr int kFullWindowTemplate = 135;
+inline constexpr int kFullBarTemplate = 142;
+
 // The 2D panel's camera buttons and the 3D panel's sixteen buttons.
 inline constexpr std::initializer_list<int> k2DButtons = {1033, 1030, 1031, 1000, 1037, 1032, 1034, 1036, 1035, 1071};
 inline constexpr std::initializer_list<int> k3DButtons = {1030, 1031, 1032, 1047, 1048, 1038, 1041, 1042,

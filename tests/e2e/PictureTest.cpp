@@ -27,20 +27,6 @@ std::string Describe(const QImage& picture)
         + std::to_string(shares.dDesk);
 }
 
-// The shown window of ours made from that template, or nullptr.
-CDialogBase* ShownWindow(int nTemplateId)
-{
-    for (QWidget* pWidget : QApplication::topLevelWidgets()) {
-        auto* pDialog = qobject_cast<CDialogBase*>(pWidget);
-        if (pDialog && pDialog->GetTemplateId() == nTemplateId && pDialog->IsCreated() && pDialog->isVisible())
-            return pDialog;
-    }
-    return nullptr;
-}
-
-constexpr int kFullWindowTemplate = 135;
-constexpr int kFullBarTemplate = 142;
-
 TEST_F(EndToEndTest, ZoomAndTheContrastCycleChangeThePaintedPicture)
 {
     Run([&] {

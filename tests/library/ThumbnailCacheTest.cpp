@@ -4,11 +4,15 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QtEndian>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QProcess>
 #include <QUrl>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -43,6 +47,18 @@ void WriteEntry(const QString& entry, QSize size, const QString& uri, qint64 nMT
     image.setText("Thumb::URI", uri);
     image.setText("Thumb::MTime", QString::number(nMTime));
     ASSERT_TRUE(image.save(entry, "PNG")) << entry.toStdString();
+}
+
+// The PNG file's chunks in order: type and data.
+QList<std::pair<QByteArray, QByteArray>> ChunksOf(const QByteArray& png)
+{
+    QList<std::pair<QByteArray, QByteArray>> chunks;
+    for (qsizetype at = 8; at + 12 <= png.size();) {
+        const qsizetype nLength = qFromBigEndian<quint32>(png.constData() + at);
+        chunks.append({png.mid(at + 4, 4), png.mid(at + 8, nLength)});
+        at += 12 + nLength;
+    }
+    return chunks;
 }
 
 } // namespace
@@ -132,4 +148,52 @@ TEST(ThumbnailCacheNames, UriAndEntryNameFollowTheCacheRules)
         EXPECT_EQ(ThumbnailUri(c.path), c.uri) << c.path;
     EXPECT_EQ(CachedThumbnailPath("/home/jens/photos/me.png"),
               qgetenv("XDG_CACHE_HOME").toStdString() + "/thumbnails/normal/c6ee772d9e49320e97ec29a7eb5b1697.png");
+}
+
+// The desktop's file managers take a cached thumbnail through GIO, which reads the cache's keys
+// from uncompressed text chunks only: the entry's keys are tEXt chunks ahead of the pixels,
+// however long the URI, and GIO, given the file's path, finds the entry of the file under its own name for it and
+// judges it valid.
+TEST_F(ThumbnailCacheTest, GioTakesAWrittenEntryAsTheFilesValidThumbnail)
+{
+    const char* const names[] = {
+        "plain.jpg",
+        "a name long enough for a compressed text chunk, with spaces; and (signs) & more.jpg",
+        "\xc3\xa9t\xc3\xa9 #1 ~50%.jpg",
+    };
+    for (const char* pszName : names) {
+        SCOPED_TRACE(pszName);
+        const QString name = QString::fromUtf8(pszName);
+        WritePicture(name, 320, 180, kFileColour);
+        const QString path = PathOf(name);
+        const std::string local = QFile::encodeName(path).toStdString();
+        ASSERT_TRUE(WriteCachedThumbnail(local, MTimeOf(path), QImage(path), QSize(320, 180)));
+
+        QFile entry(QString::fromStdString(CachedThumbnailPath(local)));
+        ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+        const auto chunks = ChunksOf(entry.readAll());
+        ASSERT_FALSE(chunks.isEmpty());
+        EXPECT_EQ(chunks.first().first, "IHDR");
+        const auto firstPixels = std::find_if(chunks.begin(), chunks.end(), [](const auto& c) { return c.first == "IDAT"; });
+        const QByteArray uri = ThumbnailUri(local);
+        for (const QByteArray& text : {"Thumb::URI" + QByteArray(1, '\0') + uri,
+                                       "Thumb::MTime" + QByteArray(1, '\0') + QByteArray::number(MTimeOf(path))}) {
+            const auto found = std::find(chunks.begin(), firstPixels, std::pair<QByteArray, QByteArray>("tEXt", text));
+            EXPECT_NE(found, firstPixels) << text.toStdString();
+        }
+        for (const auto& chunk : chunks)
+            EXPECT_NE(chunk.first, "zTXt") << chunk.second.left(20).toStdString();
+
+        QProcess gio;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // The local file system alone: no file system daemon is started for the test.
+        environment.insert(QStringLiteral("GIO_USE_VFS"), QStringLiteral("local"));
+        gio.setProcessEnvironment(environment);
+        // Given the path, GIO spells the URI itself.
+        gio.start(QStringLiteral("gio"), {"info", "-a", "thumbnail::is-valid", path});
+        ASSERT_TRUE(gio.waitForFinished(60000 * std::max(1, qEnvironmentVariableIntValue("TALWICK_TEST_WAIT_SCALE"))));
+        const QString output = QString::fromUtf8(gio.readAllStandardOutput());
+        EXPECT_TRUE(output.contains(QStringLiteral("thumbnail::is-valid: TRUE")))
+            << output.toStdString() << gio.readAllStandardError().toStdString();
+    }
 }

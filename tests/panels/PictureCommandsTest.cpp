@@ -69,15 +69,18 @@ protected:
         m_panel3D.Create(nullptr);
         m_panel3D.SetEngine(&m_engine);
         m_panel3D.EnableControls(true);
-        m_bar.Create(nullptr);
-        m_bar.SetEngine(&m_engine);
+        // The bar deletes itself when its window goes, as in full screen.
+        m_pBar = new CFullScreenBar;
+        m_pBar->Create(nullptr);
+        m_pBar->SetEngine(&m_engine);
         m_panel2D.EnableControls(true);
-        for (QWidget* pWindow : std::initializer_list<QWidget*>{&m_panel2D, &m_panel3D, &m_bar})
+        for (QWidget* pWindow : std::initializer_list<QWidget*>{&m_panel2D, &m_panel3D, m_pBar})
             pWindow->show();
     }
     ~PictureCommands() override
     {
-        m_bar.DestroyWindow();
+        m_pBar->DestroyWindow();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_panel3D.DestroyWindow();
     }
 
@@ -92,10 +95,10 @@ protected:
 
     void Wheel(int nDelta)
     {
-        const QPointF centre(m_bar.width() / 2.0, m_bar.height() / 2.0);
-        QWheelEvent event(centre, m_bar.mapToGlobal(centre), QPoint(), QPoint(0, nDelta), Qt::NoButton,
+        const QPointF centre(m_pBar->width() / 2.0, m_pBar->height() / 2.0);
+        QWheelEvent event(centre, m_pBar->mapToGlobal(centre), QPoint(), QPoint(0, nDelta), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(&m_bar, &event);
+        QApplication::sendEvent(m_pBar, &event);
     }
 
     void Run(ESource source, ECommand command)
@@ -119,11 +122,11 @@ protected:
             const int ids[] = {CFullScreenBar::IDC_ZOOMIN, CFullScreenBar::IDC_ZOOMOUT, 0,
                                CFullScreenBar::IDC_CONTRAST};
             ASSERT_NE(ids[static_cast<int>(command)], 0) << "the bar has no such command";
-            m_bar.OnCommand(ids[static_cast<int>(command)]);
+            m_pBar->OnCommand(ids[static_cast<int>(command)]);
             return;
         }
         case ESource::Keys2D: Key(m_panel2D, key); return;
-        case ESource::KeysBar: Key(m_bar, key); return;
+        case ESource::KeysBar: Key(*m_pBar, key); return;
         case ESource::WheelBar:
             ASSERT_TRUE(command == ECommand::ZoomIn || command == ECommand::ZoomOut);
             Wheel(command == ECommand::ZoomIn ? 120 : -120);
@@ -134,7 +137,7 @@ protected:
     CCaptureEngine m_engine;
     CPressable2D m_panel2D;
     CDialog3D m_panel3D;
-    CFullScreenBar m_bar;
+    CFullScreenBar* m_pBar = nullptr;
 };
 
 TEST_F(PictureCommands, EveryPlaceChangesTheOnePictureAndTellsIt)

@@ -447,6 +447,52 @@ TEST_F(AppSettingsTest, AnInstalledProgramFolderIsNeverWritten)
     EXPECT_EQ(CAppSettings(program).folder, program + "/Images");
 }
 
+// An installed program is started from a menu, in the home folder: its settings file is the
+// user's, in the configuration folder, and nothing lands in the working folder; run from its
+// build folder, the program keeps the file in the working folder.
+TEST_F(AppSettingsTest, AnInstalledProgramKeepsItsSettingsInTheUsersConfigurationFolder)
+{
+    const std::string program = m_work.File("program");
+    fs::create_directory(program);
+    WriteWholeFile(program + "/talwick.installed", "");
+    const CScopedEnvironment home("HOME", m_work.File("home"));
+    const struct
+    {
+        std::string configHome;
+        std::string file;
+    } cases[] = {
+        {m_work.File("config"), m_work.File("config") + "/talwick/config.xml"},
+        // Empty or relative: ignored, as the base directory rules say.
+        {"", m_work.File("home") + "/.config/talwick/config.xml"},
+        {"relative/config", m_work.File("home") + "/.config/talwick/config.xml"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.configHome);
+        const CScopedEnvironment config("XDG_CONFIG_HOME", c.configHome);
+        CAppSettings settings(program);
+        EXPECT_EQ(settings.FilePath(), c.file);
+        EXPECT_EQ(settings.LoadSettings(), 0);
+        settings.web = "http://127.0.0.1/start.html";
+        settings.offsetX = 7;
+        EXPECT_EQ(settings.SaveSettings(), 1);
+        const std::string text = ReadWholeFile(c.file);
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 9) << text;
+
+        CAppSettings again(program);
+        EXPECT_EQ(again.LoadSettings(), 1);
+        EXPECT_EQ(again.web, "http://127.0.0.1/start.html");
+        EXPECT_EQ(again.offsetX, 7);
+        fs::remove_all(fs::path(c.file).parent_path());
+    }
+    EXPECT_FALSE(fs::exists("config.xml"));
+
+    fs::remove(program + "/talwick.installed");
+    CAppSettings fromBuild(program);
+    EXPECT_EQ(fromBuild.FilePath(), "config.xml");
+    EXPECT_EQ(fromBuild.SaveSettings(), 1);
+    EXPECT_TRUE(fs::is_regular_file("config.xml"));
+}
+
 TEST_F(AppSettingsTest, TheDefaultFolderIsBesideTheProgram)
 {
     const CAppSettings settings;
