@@ -2,6 +2,7 @@
 
 #include <QLineF>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -10,6 +11,9 @@ namespace
 // The page is looked for in a picture this many times smaller than the frame: its edges need
 // no more, and the search is quicker.
 constexpr int kReduction = 4;
+// The bright part is worn away by this many pixels (of the smaller picture) before the page is
+// told apart from the rest: what a shadow's fringe or a glint joins to the page is thinner.
+constexpr int kWear = 2;
 // The page is cut this far (frame pixels) inside its edges, so that no sliver of the desk or
 // of the page's shadow is read as a letter.
 constexpr double kInset = 6.0;
@@ -63,7 +67,23 @@ std::optional<CPageOutline> CPageOutline::Find(const QImage& grey)
                                      Qt::SmoothTransformation);
     const int nWidth = small.width(), nHeight = small.height();
     const int nLevel = SplittingLevel(small);
-    const auto isBright = [&](int x, int y) { return small.constScanLine(y)[x] > nLevel; };
+    // Bright where every pixel within kWear is bright.
+    std::vector<uint8_t> across(static_cast<size_t>(nWidth) * nHeight, 0), bright(across.size(), 0);
+    for (int y = 0; y < nHeight; ++y) {
+        const uchar* pRow = small.constScanLine(y);
+        for (int x = kWear; x < nWidth - kWear; ++x)
+            across[static_cast<size_t>(y) * nWidth + x] =
+                std::all_of(pRow + x - kWear, pRow + x + kWear + 1, [nLevel](uchar c) { return c > nLevel; });
+    }
+    for (int y = kWear; y < nHeight - kWear; ++y) {
+        for (int x = 0; x < nWidth; ++x) {
+            bool bAll = true;
+            for (int dy = -kWear; dy <= kWear && bAll; ++dy)
+                bAll = across[static_cast<size_t>(y + dy) * nWidth + x] != 0;
+            bright[static_cast<size_t>(y) * nWidth + x] = bAll ? 1 : 0;
+        }
+    }
+    const auto isBright = [&](int x, int y) { return bright[static_cast<size_t>(y) * nWidth + x] != 0; };
 
     // The largest bright region, four-connected.
     std::vector<int> regions(static_cast<size_t>(nWidth) * nHeight, 0);
@@ -100,7 +120,10 @@ std::optional<CPageOutline> CPageOutline::Find(const QImage& grey)
     if (nLargestSize < nWidth * nHeight / 10)
         return std::nullopt;
 
-    // Its corners: the points farthest toward each corner of the frame.
+    // Its corners: the points farthest toward each corner of the frame, moved out again by what
+    // was worn away. A region worn from the frame's edge is cut by it.
+    const std::array<QPointF, 4> outward{QPointF(-kWear, -kWear), QPointF(kWear, -kWear), QPointF(kWear, kWear),
+                                         QPointF(-kWear, kWear)};
     std::array<double, 4> reach{-1e9, -1e9, -1e9, -1e9};
     std::array<QPointF, 4> corners;
     bool bCut = false;
@@ -108,12 +131,12 @@ std::optional<CPageOutline> CPageOutline::Find(const QImage& grey)
         for (int x = 0; x < nWidth; ++x) {
             if (regions[static_cast<size_t>(y) * nWidth + x] != nLargest)
                 continue;
-            bCut = bCut || x == 0 || y == 0 || x == nWidth - 1 || y == nHeight - 1;
+            bCut = bCut || x <= kWear || y <= kWear || x >= nWidth - 1 - kWear || y >= nHeight - 1 - kWear;
             const std::array<double, 4> toward{-x - y + 0.0, x - y + 0.0, x + y + 0.0, -x + y + 0.0};
             for (int c = 0; c < 4; ++c) {
                 if (toward[c] > reach[c]) {
                     reach[c] = toward[c];
-                    corners[c] = QPointF(x + 0.5, y + 0.5) * kReduction;
+                    corners[c] = (QPointF(x + 0.5, y + 0.5) + outward[c]) * kReduction;
                 }
             }
         }

@@ -15,6 +15,7 @@
 #include <tesseract/publictypes.h>
 #include <tesseract/resultiterator.h>
 
+#include <leptonica/allheaders.h>
 #include <omp.h>
 
 #include <algorithm>
@@ -217,6 +218,9 @@ bool CRecognitionEngine::Load(const QString& strDataFolder, const QString& strLa
     // The engine's inner loops would spread over every core and, on a busy machine, wait for
     // each other far longer than one core takes alone; one engine keeps to its own thread.
     omp_set_max_active_levels(0);
+    // The image library's notes and complaints go to the terminal; its failures are handled
+    // where they are returned.
+    setMsgSeverity(L_SEVERITY_NONE);
 
     m_bLoaded = false;
     m_pApi = std::make_unique<tesseract::TessBaseAPI>();

@@ -3,9 +3,11 @@
 // by CCameraSceneGenerator. For each frame: the share of the printed words read in order
 // (recall), the share of the spoken words that are printed (precision), and the time the
 // program's engine takes for the frame on one core, engine loaded. Beside them the same
-// figures of the plain engine (page segmentation on the whole frame, nothing prepared).
+// figures of the plain engine (page segmentation on the whole frame, nothing prepared), and the
+// program's recall from the frame after the black-and-white stage's threshold.
 
 #include "CameraSceneGenerator.h"
+#include "FrameProcessing.h"
 #include "RecognitionEngine.h"
 #include "RecognitionLanguage.h"
 #include "RecognitionTestSupport.h"
@@ -50,6 +52,17 @@ QStringList ReadPlain(tesseract::TessBaseAPI& api, const QImage& frame)
     return WordsOf(QString::fromUtf8(pszText.get()));
 }
 
+// The frame as the black-and-white stage draws it (one threshold for the whole frame).
+QImage BlackAndWhite(const QImage& frame)
+{
+    QImage picture = frame.copy();
+    ThresholdSettings settings;
+    settings.mode = 1;
+    ApplyLevelMode(picture.bits(), picture.width(), picture.height(), picture.bytesPerLine(), ThresholdBlackLevel,
+                   settings);
+    return picture;
+}
+
 void BM_CameraScenes(benchmark::State& state)
 {
     QString strError;
@@ -63,8 +76,8 @@ void BM_CameraScenes(benchmark::State& state)
     }
     plain.SetVariable("debug_file", "/dev/null");
 
-    std::vector<double> recall, precision, times, plainRecall, plainPrecision;
-    int nNotBetter = 0;
+    std::vector<double> recall, precision, times, plainRecall, plainPrecision, blackAndWhiteRecall;
+    int nWorse = 0;
     for (auto _ : state) {
         for (const ECameraScene eScene : CCameraSceneGenerator::AllScenes()) {
             const QString strName = CCameraSceneGenerator::NameOf(eScene);
@@ -80,6 +93,11 @@ void BM_CameraScenes(benchmark::State& state)
                 }, strError);
                 times.push_back(clock.nsecsElapsed() / 1e6);
                 const QStringList plainSpoken = ReadPlain(plain, scene.frame);
+                QStringList blackAndWhiteSpoken;
+                engine.Read(BlackAndWhite(scene.frame), bNeverCancelled, [&blackAndWhiteSpoken](CRecognisedBlock&& block) {
+                    blackAndWhiteSpoken += WordsOf({block});
+                }, strError);
+                blackAndWhiteRecall.push_back(WordAccuracy(scene.words, blackAndWhiteSpoken));
 
                 recall.push_back(WordAccuracy(scene.words, spoken));
                 precision.push_back(SpokenPrecision(scene.words, spoken));
@@ -92,10 +110,11 @@ void BM_CameraScenes(benchmark::State& state)
                 state.counters[("plain_recall_" + strCase).toStdString()] = plainRecall.back();
                 state.counters[("plain_precision_" + strCase).toStdString()] = plainPrecision.back();
                 state.counters[("ms_" + strCase).toStdString()] = times.back();
-                // Better: more of the page read, or as much read with less said that is not on it.
-                const bool bBetter = recall.back() > plainRecall.back()
-                                     || (recall.back() == plainRecall.back() && precision.back() > plainPrecision.back());
-                nNotBetter += bBetter ? 0 : 1;
+                // Worse: less of the page read, or as much read with more said that is not on it.
+                // (Where the plain engine reads every word, as much is the best there is.)
+                const bool bWorse = recall.back() < plainRecall.back()
+                                    || (recall.back() == plainRecall.back() && precision.back() < plainPrecision.back());
+                nWorse += bWorse ? 1 : 0;
             }
             state.counters[("recall_" + strName).toStdString()] = Mean(sceneRecall);
         }
@@ -106,8 +125,9 @@ void BM_CameraScenes(benchmark::State& state)
     state.counters["precision_least"] = *std::min_element(precision.begin(), precision.end());
     state.counters["plain_recall_mean"] = Mean(plainRecall);
     state.counters["plain_precision_mean"] = Mean(plainPrecision);
+    state.counters["bw_recall_mean"] = Mean(blackAndWhiteRecall);
     state.counters["scene_ms_median"] = Median(times);
-    state.counters["scenes_not_better_than_plain"] = nNotBetter;
+    state.counters["scenes_worse_than_plain"] = nWorse;
 }
 BENCHMARK(BM_CameraScenes)->Unit(benchmark::kMillisecond)->Iterations(1);
 }
