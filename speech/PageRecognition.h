@@ -35,7 +35,6 @@ public:
     // Reads in strLanguage (an engine's name, see CRecognitionLanguage::Installed) from the next
     // read on, when its data is installed; empty, or not installed: the locale's language.
     void SetLanguage(const QString& strLanguage);
-    const QString& GetLanguage() const { return m_strLanguage; }
 
 signals:
     void BlockRecognised(const CRecognisedBlock& block); // reading order, first block first
