@@ -1,6 +1,5 @@
 #include "FrameCopies.h"
 
-#include "ColourPair.h"
 #include "FrameGrabber.h"
 #include "RasterImage.h"
 
@@ -50,8 +49,8 @@ void CFrameCopies::SaveSnapshotLater(const QString& strPath, CSnapshotWriter::Sa
 
 QImage CFrameCopies::CopyPageForReading() const
 {
-    CPendingFrame frame = m_newest();
-    frame.view = CZoomView{};
-    frame.pair = ColourPairs()[0];
-    return FramePicture(FinishFrame(frame).get());
+    // The camera's own picture, before the black-and-white stage: one threshold for the whole
+    // frame turns grey print, print under a lamp's glare or a page on a dark desk white, and the
+    // recogniser evens out the paper itself.
+    return FramePicture(m_newest().pSample.get());
 }

@@ -43,8 +43,8 @@ public:
     // thread once the file is written or not; a file still being written when the copies go
     // is finished, unreported.
     void SaveSnapshotLater(const QString& strPath, CSnapshotWriter::Saved onSaved);
-    // The newest frame whole, as the threshold stage draws it in black and white, whatever the
-    // zoom and the colour pair: the page to read aloud. Null before the first frame.
+    // The newest frame whole, in the camera's colours, whatever the zoom, the colour pair and
+    // black and white: the page to read aloud. Null before the first frame.
     QImage CopyPageForReading() const;
 
 private:

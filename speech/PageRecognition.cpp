@@ -33,7 +33,7 @@ CPageRecognition::CPageRecognition(QObject* pParent)
 void CPageRecognition::Prepare()
 {
     if (!m_pWorker)
-        m_pWorker = CRecognitionWorker::Start(this, m_events, m_strDataFolder, QLocale());
+        m_pWorker = CRecognitionWorker::Start(this, m_events, m_strDataFolder, m_strLanguage, QLocale());
 }
 
 CPageRecognition::~CPageRecognition()
@@ -47,7 +47,7 @@ void CPageRecognition::Start(const QImage& picture)
     Prepare();
     ++m_nRead;
     m_bRunning = true;
-    m_pWorker->Read(m_nRead, picture, m_strDataFolder, QLocale());
+    m_pWorker->Read(m_nRead, picture, m_strDataFolder, m_strLanguage, QLocale());
 }
 
 void CPageRecognition::Cancel()
@@ -66,6 +66,11 @@ bool CPageRecognition::IsRunning() const
 void CPageRecognition::SetDataFolder(const QString& strFolder)
 {
     m_strDataFolder = strFolder;
+}
+
+void CPageRecognition::SetLanguage(const QString& strLanguage)
+{
+    m_strLanguage = strLanguage;
 }
 
 QString RecogniseText(const QImage& picture, QString& strError, const std::atomic<bool>* pbCancel)

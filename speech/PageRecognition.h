@@ -33,6 +33,9 @@ public:
 
     // Reads the engine's data from strFolder instead of the installed packages' folder.
     void SetDataFolder(const QString& strFolder);
+    // Reads in strLanguage (an engine's name, see CRecognitionLanguage::Installed) from the next
+    // read on, when its data is installed; empty, or not installed: the locale's language.
+    void SetLanguage(const QString& strLanguage);
 
 signals:
     void BlockRecognised(const CRecognisedBlock& block); // reading order, first block first
@@ -43,6 +46,7 @@ private:
     CRecognitionEvents m_events;                  // for the worker, once it starts
     std::shared_ptr<CRecognitionWorker> m_pWorker; // null until Prepare() or the first read
     QString m_strDataFolder;
+    QString m_strLanguage;
     uint64_t m_nRead = 0; // the read whose results are wanted
     bool m_bRunning = false;
 };

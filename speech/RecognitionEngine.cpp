@@ -1,6 +1,10 @@
 #include "RecognitionEngine.h"
 
+#include "NumberUnit.h"
+#include "PageLight.h"
+#include "PageOutline.h"
 #include "RecognitionPicture.h"
+#include "TextLines.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -11,26 +15,30 @@
 #include <tesseract/publictypes.h>
 #include <tesseract/resultiterator.h>
 
+#include <leptonica/allheaders.h>
 #include <omp.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <numbers>
+#include <optional>
 #include <vector>
 
 Q_LOGGING_CATEGORY(lcRecognition, "talwick.speech", QtInfoMsg)
 
 namespace
 {
-// Text lines (ascender to descender) the engine reads best lie between these heights; a
-// picture whose lines are outside is scaled so that they come to kBestLineHeight.
-constexpr int kSmallestLineHeight = 26;
-constexpr int kLargestLineHeight = 110;
-constexpr double kBestLineHeight = 40.0;
+// Print whose small letters are between these heights reads best; a page whose letters are
+// outside is scaled so that they come to kBestLetterHeight. Small print seen by a 1080p camera
+// has letters of 8 to 11 pixels.
+constexpr int kSmallestLetterHeight = 14;
+constexpr int kLargestLetterHeight = 48;
+constexpr double kBestLetterHeight = 16.0;
 constexpr double kLargestScale = 3.0;
 // Lines tilted by less than this read as well as level ones; turning the picture costs time.
-constexpr double kLargestUnturnedRadians = 0.4 * std::numbers::pi / 180.0;
+constexpr double kLargestUnturnedDegrees = 0.4;
+// The paper is evened out in tiles of about this many pixels of the unscaled page: a few lines.
+constexpr int kLightTile = 40;
 // Blocks are read with this much of their surroundings, so that edge strokes are whole.
 constexpr int kBlockMargin = 6;
 // Words within this many pixels of the picture's edge are taken as cut by it.
@@ -43,15 +51,6 @@ QString Translate(const char* pszText)
     return QCoreApplication::translate("CPageRecognition", pszText);
 }
 
-// What the layout pass found: the text blocks in reading order, how far the lines tilt and
-// how tall they are.
-struct CLayout
-{
-    std::vector<QRect> blocks;
-    double dSkewRadians = 0.0;
-    int nLineHeight = 0; // median; 0 without lines
-};
-
 QRect BoxAt(const tesseract::PageIterator& iterator, tesseract::PageIteratorLevel level)
 {
     int nLeft = 0, nTop = 0, nRight = 0, nBottom = 0;
@@ -60,46 +59,50 @@ QRect BoxAt(const tesseract::PageIterator& iterator, tesseract::PageIteratorLeve
     return QRect(QPoint(nLeft, nTop), QPoint(nRight - 1, nBottom - 1));
 }
 
-CLayout AnalyseLayout(tesseract::TessBaseAPI& api)
+// The text blocks the layout pass found, in reading order.
+std::vector<QRect> AnalyseLayout(tesseract::TessBaseAPI& api)
 {
-    CLayout layout;
+    std::vector<QRect> blocks;
     api.SetPageSegMode(tesseract::PSM_AUTO);
     const std::unique_ptr<tesseract::PageIterator> pIterator(api.AnalyseLayout());
     if (!pIterator || pIterator->Empty(tesseract::RIL_BLOCK))
-        return layout;
-
-    tesseract::Orientation orientation;
-    tesseract::WritingDirection direction;
-    tesseract::TextlineOrder order;
-    float fDeskew = 0.0f;
-    pIterator->Orientation(&orientation, &direction, &order, &fDeskew);
-    layout.dSkewRadians = fDeskew;
-
-    std::vector<int> lineHeights;
+        return blocks;
     do {
-        if (!PTIsTextType(pIterator->BlockType()))
-            continue;
-        layout.blocks.push_back(BoxAt(*pIterator, tesseract::RIL_BLOCK));
-        do {
-            lineHeights.push_back(BoxAt(*pIterator, tesseract::RIL_TEXTLINE).height());
-        } while (!pIterator->IsAtFinalElement(tesseract::RIL_BLOCK, tesseract::RIL_TEXTLINE)
-                 && pIterator->Next(tesseract::RIL_TEXTLINE));
+        if (PTIsTextType(pIterator->BlockType()))
+            blocks.push_back(BoxAt(*pIterator, tesseract::RIL_BLOCK));
     } while (pIterator->Next(tesseract::RIL_BLOCK));
-
-    if (!lineHeights.empty()) {
-        auto middle = lineHeights.begin() + lineHeights.size() / 2;
-        std::nth_element(lineHeights.begin(), middle, lineHeights.end());
-        layout.nLineHeight = *middle;
-    }
-    return layout;
+    return blocks;
 }
 
-// The scale that brings lines of nLineHeight into the range the engine reads best.
-double ScaleFor(int nLineHeight)
+// The scale that brings letters of nLetterHeight into the range the engine reads best.
+double ScaleFor(int nLetterHeight)
 {
-    if (nLineHeight <= 0 || (nLineHeight >= kSmallestLineHeight && nLineHeight <= kLargestLineHeight))
+    if (nLetterHeight <= 0 || (nLetterHeight >= kSmallestLetterHeight && nLetterHeight <= kLargestLetterHeight))
         return 1.0;
-    return std::min(kBestLineHeight / nLineHeight, kLargestScale);
+    return std::min(kBestLetterHeight / nLetterHeight, kLargestScale);
+}
+
+// The picture made ready as a scanner would make a page: the print dark on light, the page cut
+// out of the frame and made upright, its letters scaled to a size the engine reads best, its
+// lines levelled (measured on the print, never on the page's edges) and its paper evened out.
+CRecognitionPicture Prepare(const QImage& picture)
+{
+    CRecognitionPicture prepared(picture);
+    if (CPageLight::IsInverted(prepared.GetImage()))
+        prepared = prepared.Inverted();
+    if (const std::optional<CPageOutline> outline = CPageOutline::Find(prepared.GetImage())) {
+        QSize size;
+        const QTransform toPage = outline->ToPage(size);
+        prepared = prepared.Mapped(toPage, size);
+    }
+    const CTextLines lines = CTextLines::Measure(CPageLight::Normalised(prepared.GetImage(), kLightTile));
+    const double dScale = ScaleFor(lines.nLetterHeight);
+    const double dTurn = std::abs(lines.dSkewDegrees) > kLargestUnturnedDegrees ? lines.dSkewDegrees : 0.0;
+    qCDebug(lcRecognition) << "letters" << lines.nLetterHeight << "px: reading at scale" << dScale << "turned by"
+                           << dTurn << "degrees";
+    if (dScale != 1.0 || dTurn != 0.0)
+        prepared = prepared.Transformed(dScale, dTurn);
+    return prepared.WithImage(CPageLight::Normalised(prepared.GetImage(), qRound(kLightTile * dScale)));
 }
 
 void SetImage(tesseract::TessBaseAPI& api, const QImage& image)
@@ -115,6 +118,22 @@ bool EndsSentence(const QString& strWord)
     while (nEnd > 0 && kClosing.contains(strWord.at(nEnd - 1)))
         --nEnd;
     return nEnd > 0 && kEnds.contains(strWord.at(nEnd - 1));
+}
+
+// The letters of the word the iterator is at, each with its box.
+QVector<CRecognisedSymbol> SymbolsOf(const tesseract::ResultIterator& word)
+{
+    QVector<CRecognisedSymbol> symbols;
+    tesseract::ResultIterator iterator(word);
+    do {
+        const std::unique_ptr<char[]> pszText(iterator.GetUTF8Text(tesseract::RIL_SYMBOL));
+        const QString strText = QString::fromUtf8(pszText.get());
+        if (strText.isEmpty())
+            return {};
+        symbols.append({strText, BoxAt(iterator, tesseract::RIL_SYMBOL)});
+    } while (!iterator.IsAtFinalElement(tesseract::RIL_WORD, tesseract::RIL_SYMBOL)
+             && iterator.Next(tesseract::RIL_SYMBOL));
+    return symbols;
 }
 
 // The words of the block just recognised from the part of picture at offset, their boxes in
@@ -145,8 +164,31 @@ CRecognisedBlock CollectWords(tesseract::TessBaseAPI& api, const CRecognitionPic
         }
         word.bEndsSentence = EndsSentence(strText);
         word.bEndsLine = bEndsLine;
+        const double dWordConfidence = pIterator->Confidence(tesseract::RIL_WORD);
+        const bool bDigit = std::any_of(strText.begin(), strText.end(), [](QChar c) { return c.isDigit(); });
+        const QVector<CRecognisedSymbol> symbols = bDigit ? SymbolsOf(*pIterator) : QVector<CRecognisedSymbol>();
+        QString strUnit;
+        if (const int nUnit = CNumberUnit::UnitStart(symbols, strUnit); nUnit > 0) {
+            // Said as two words, "16.4" and "g", each with its own box.
+            CRecognisedWord unit = word;
+            word.strText.clear();
+            QRect rcNumber, rcUnit;
+            for (int i = 0; i < symbols.size(); ++i) {
+                (i < nUnit ? rcNumber : rcUnit) |= symbols[i].rcBox;
+                if (i < nUnit)
+                    word.strText += symbols[i].strText;
+            }
+            word.rcBox = picture.ToSource(rcNumber.translated(offset));
+            word.bEndsSentence = word.bEndsLine = false;
+            unit.strText = strUnit;
+            unit.rcBox = picture.ToSource(rcUnit.translated(offset));
+            block.words.append(std::move(word));
+            block.words.append(std::move(unit));
+            dConfidence += 2 * dWordConfidence;
+            continue;
+        }
         block.words.append(std::move(word));
-        dConfidence += pIterator->Confidence(tesseract::RIL_WORD);
+        dConfidence += dWordConfidence;
     } while (pIterator->Next(tesseract::RIL_WORD));
     // A line cut by the picture's edge, a photo or a pattern reads as a run of nonsense words
     // the engine itself doubts; printed text reads far above this.
@@ -176,6 +218,9 @@ bool CRecognitionEngine::Load(const QString& strDataFolder, const QString& strLa
     // The engine's inner loops would spread over every core and, on a busy machine, wait for
     // each other far longer than one core takes alone; one engine keeps to its own thread.
     omp_set_max_active_levels(0);
+    // The image library's notes and complaints go to the terminal; its failures are handled
+    // where they are returned.
+    setMsgSeverity(L_SEVERITY_NONE);
 
     m_bLoaded = false;
     m_pApi = std::make_unique<tesseract::TessBaseAPI>();
@@ -206,26 +251,17 @@ CRecognitionEngine::Result CRecognitionEngine::Read(const QImage& picture, const
         return Result::Failed;
     }
 
-    CRecognitionPicture prepared(picture);
+    const CRecognitionPicture prepared = Prepare(picture);
+    if (bCancel)
+        return Result::Cancelled;
     SetImage(*m_pApi, prepared.GetImage());
-    CLayout layout = AnalyseLayout(*m_pApi);
-    const double dScale = ScaleFor(layout.nLineHeight);
-    // The engine gives the anticlockwise turn that levels the lines; ours turns clockwise.
-    const double dTurn = std::abs(layout.dSkewRadians) > kLargestUnturnedRadians ? -layout.dSkewRadians : 0.0;
-    if (dScale != 1.0 || dTurn != 0.0) {
-        if (bCancel)
-            return Result::Cancelled;
-        qCDebug(lcRecognition) << "reading at scale" << dScale << "turned by" << dTurn << "rad";
-        prepared = prepared.Transformed(dScale, dTurn);
-        SetImage(*m_pApi, prepared.GetImage());
-        layout = AnalyseLayout(*m_pApi);
-    }
+    const std::vector<QRect> blocks = AnalyseLayout(*m_pApi);
 
     // Each block is read from a copy of its own: the engine's own rectangles (SetRectangle) were
     // measured to garble blocks that span the picture's width.
     m_pApi->SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
     const QRect rcImage = prepared.GetImage().rect();
-    for (const QRect& rcBlock : layout.blocks) {
+    for (const QRect& rcBlock : blocks) {
         if (bCancel)
             return Result::Cancelled;
         const QRect rcRead = rcBlock.adjusted(-kBlockMargin, -kBlockMargin, kBlockMargin, kBlockMargin) & rcImage;

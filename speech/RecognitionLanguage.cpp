@@ -1,6 +1,7 @@
 #include "RecognitionLanguage.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 namespace
@@ -58,6 +59,25 @@ QString CRecognitionLanguage::CodeForLocale(const QLocale& locale)
 QString CRecognitionLanguage::PackageFor(const QString& strCode)
 {
     return QStringLiteral("tesseract-ocr-") + QString(strCode).replace(QLatin1Char('_'), QLatin1Char('-'));
+}
+
+QStringList CRecognitionLanguage::Installed(const QString& strDataFolder)
+{
+    QStringList codes;
+    const QFileInfoList files = QDir(strDataFolder).entryInfoList({QStringLiteral("*.traineddata")}, QDir::Files | QDir::Readable, QDir::Name);
+    for (const QFileInfo& file : files) {
+        if (const QString strCode = file.completeBaseName(); strCode != QLatin1String("osd"))
+            codes << strCode;
+    }
+    return codes;
+}
+
+QString CRecognitionLanguage::Choose(const QString& strChosen, const QLocale& locale, const QString& strDataFolder,
+                                     QString& strError)
+{
+    if (!strChosen.isEmpty() && HasData(strDataFolder, strChosen))
+        return strChosen;
+    return Choose(locale, strDataFolder, strError);
 }
 
 QString CRecognitionLanguage::Choose(const QLocale& locale, const QString& strDataFolder, QString& strError)

@@ -77,11 +77,12 @@ bool CRecognitionWorker::AnyLeaving()
 }
 
 std::shared_ptr<CRecognitionWorker> CRecognitionWorker::Start(QObject* pReceiver, CRecognitionEvents events,
-                                                              const QString& strDataFolder, const QLocale& locale)
+                                                              const QString& strDataFolder, const QString& strLanguage,
+                                                              const QLocale& locale)
 {
     CLeavingThreads::Instance();
     auto pWorker = std::make_shared<CRecognitionWorker>(pReceiver, std::move(events));
-    pWorker->Ask(CRequest{0, QImage(), strDataFolder, locale, true});
+    pWorker->Ask(CRequest{0, QImage(), strDataFolder, strLanguage, locale, true});
     std::thread([pWorker] {
         pWorker->Run();
         CLeavingThreads::Instance().Left();
@@ -96,9 +97,9 @@ CRecognitionWorker::CRecognitionWorker(QObject* pReceiver, CRecognitionEvents ev
 }
 
 void CRecognitionWorker::Read(uint64_t nRead, const QImage& picture, const QString& strDataFolder,
-                              const QLocale& locale)
+                              const QString& strLanguage, const QLocale& locale)
 {
-    Ask(CRequest{nRead, picture, strDataFolder, locale});
+    Ask(CRequest{nRead, picture, strDataFolder, strLanguage, locale});
 }
 
 void CRecognitionWorker::Ask(CRequest request)
@@ -148,7 +149,8 @@ void CRecognitionWorker::Run()
 bool CRecognitionWorker::Load(CLoadedEngine& engine, const CRequest& request)
 {
     QString strError;
-    const QString strLanguage = CRecognitionLanguage::Choose(request.locale, request.strDataFolder, strError);
+    const QString strLanguage =
+        CRecognitionLanguage::Choose(request.strLanguage, request.locale, request.strDataFolder, strError);
     const QString strData = request.strDataFolder + QLatin1Char('/') + strLanguage;
     if (!strLanguage.isEmpty()
         && (strData == engine.strData || engine.engine.Load(request.strDataFolder, strLanguage, strError))) {

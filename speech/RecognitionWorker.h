@@ -32,19 +32,21 @@ struct CRecognitionEvents
 class CRecognitionWorker
 {
 public:
-    // Starts the thread, which loads the engine for the locale's language at once. Events are
-    // posted to pReceiver's thread until Leave().
+    // Starts the thread, which loads the engine for strLanguage (else the locale's language) at
+    // once. Events are posted to pReceiver's thread until Leave().
     static std::shared_ptr<CRecognitionWorker> Start(QObject* pReceiver, CRecognitionEvents events,
-                                                     const QString& strDataFolder, const QLocale& locale);
+                                                     const QString& strDataFolder, const QString& strLanguage,
+                                                     const QLocale& locale);
     // True while a worker that was told to leave is still in the engine: loading it, or
     // freeing it, neither of which can be stopped part way.
     static bool AnyLeaving();
 
     CRecognitionWorker(QObject* pReceiver, CRecognitionEvents events);
 
-    // Reads picture as read nRead, with the data of strDataFolder, after cancelling the read in
-    // progress.
-    void Read(uint64_t nRead, const QImage& picture, const QString& strDataFolder, const QLocale& locale);
+    // Reads picture as read nRead, with the data of strDataFolder, in strLanguage when it is
+    // installed (else the locale's language), after cancelling the read in progress.
+    void Read(uint64_t nRead, const QImage& picture, const QString& strDataFolder, const QString& strLanguage,
+              const QLocale& locale);
     // Stops the read in progress soon and drops the one waiting.
     void Cancel();
     // Nothing more is posted to the receiver; the thread stops after its current step.
@@ -56,6 +58,7 @@ private:
         uint64_t nRead = 0;
         QImage picture;
         QString strDataFolder;
+        QString strLanguage; // the user's choice; empty: the locale's
         QLocale locale;
         bool bLoadOnly = false; // the engine loaded ahead of the first read
     };

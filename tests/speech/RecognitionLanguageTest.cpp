@@ -67,6 +67,29 @@ TEST(RecognitionLanguageTest, ChoosesTheInstalledDataOrSaysWhatToInstall)
     }
 }
 
+// The languages to choose from are those whose data is installed; the user's choice wins over
+// the locale while its data is there.
+TEST(RecognitionLanguageTest, TheInstalledLanguagesAreListedAndTheChoiceIsKept)
+{
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const char* pszName : {"fra.traineddata", "eng.traineddata", "osd.traineddata", "deu.txt"}) {
+        QFile data(folder.filePath(QString::fromLatin1(pszName)));
+        ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(CRecognitionLanguage::Installed(folder.path()), QStringList({QStringLiteral("eng"), QStringLiteral("fra")}));
+    EXPECT_TRUE(CRecognitionLanguage::Installed(folder.filePath(QStringLiteral("none"))).isEmpty());
+
+    QString strError;
+    const QLocale english(QStringLiteral("en_GB"));
+    EXPECT_EQ(CRecognitionLanguage::Choose(QStringLiteral("fra"), english, folder.path(), strError), QStringLiteral("fra"));
+    EXPECT_EQ(CRecognitionLanguage::Choose(QStringLiteral("deu"), english, folder.path(), strError), QStringLiteral("eng"))
+        << "the chosen language's data was removed";
+    EXPECT_EQ(CRecognitionLanguage::Choose(QString(), QLocale(QStringLiteral("fr_FR")), folder.path(), strError),
+              QStringLiteral("fra"));
+    EXPECT_TRUE(strError.isEmpty()) << qPrintable(strError);
+}
+
 TEST(RecognitionLanguageTest, TheInstalledFolderHoldsTheEnglishPackagesData)
 {
     EXPECT_TRUE(QFile::exists(CRecognitionLanguage::InstalledDataFolder() + QStringLiteral("/eng.traineddata")));

@@ -3,6 +3,7 @@
 #include "DocumentPage.h"
 
 #include <QFile>
+#include <QHash>
 #include <QTest>
 #include <QRegularExpression>
 #include <QTextStream>
@@ -107,19 +108,42 @@ QStringList WordsOf(const QString& strText)
     return strText.split(space, Qt::SkipEmptyParts);
 }
 
+namespace
+{
+// Marks alone ("-", "\u00b7") are not words to hear.
+QStringList NormalisedWords(const QStringList& words)
+{
+    QStringList result;
+    for (const QString& word : words) {
+        if (const QString strWord = NormalisedWord(word); !strWord.isEmpty())
+            result << strWord;
+    }
+    return result;
+}
+}
+
+double SpokenPrecision(const QStringList& printed, const QStringList& spoken)
+{
+    const QStringList said = NormalisedWords(spoken);
+    if (said.isEmpty())
+        return 1.0;
+    QHash<QString, int> left;
+    for (const QString& strWord : NormalisedWords(printed))
+        ++left[strWord];
+    int nOnPage = 0;
+    for (const QString& strWord : said) {
+        if (int& nLeft = left[strWord]; nLeft > 0) {
+            --nLeft;
+            ++nOnPage;
+        }
+    }
+    return double(nOnPage) / said.size();
+}
+
 double WordAccuracy(const QStringList& printed, const QStringList& recognised)
 {
-    // Marks alone ("-", "\u00b7") are not words to hear.
-    const auto normalised = [](const QStringList& words) {
-        QStringList result;
-        for (const QString& word : words) {
-            if (const QString strWord = NormalisedWord(word); !strWord.isEmpty())
-                result << strWord;
-        }
-        return result;
-    };
-    const QStringList a = normalised(printed);
-    const QStringList b = normalised(recognised);
+    const QStringList a = NormalisedWords(printed);
+    const QStringList b = NormalisedWords(recognised);
     if (a.isEmpty())
         return 0.0;
     // Longest common subsequence, one row at a time.

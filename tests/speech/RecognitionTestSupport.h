@@ -44,6 +44,10 @@ QStringList WordsOf(const QString& strText);
 // by the number of printed words.
 double WordAccuracy(const QStringList& printed, const QStringList& recognised);
 
+// The share of the spoken words that are printed: each printed word (normalised) stands for
+// one spoken word, in any order; marks alone are not counted. 1 when nothing was spoken.
+double SpokenPrecision(const QStringList& printed, const QStringList& spoken);
+
 // Processes events until condition holds or nMilliseconds passed, stretched by
 // TALWICK_TEST_WAIT_SCALE (the sanitizer build runs slower); true when it held. An upper bound
 // only: the tests never judge how fast anything is.
