@@ -2,6 +2,7 @@
 // panels' buttons, the full-screen bar's buttons, their keys and the bar's wheel. Each reaches
 // the one picture model, and each tells what the picture shows now.
 
+#include "AppSettings.h"
 #include "CaptureEngine.h"
 #include "Dialog2D.h"
 #include "Dialog3D.h"
@@ -64,6 +65,8 @@ class PictureCommands : public testing::Test
 protected:
     PictureCommands()
     {
+        g_pSettings = &m_settings;
+        m_settings.folder = m_workingFolder.Path().toStdString();
         m_panel2D.Create(nullptr);
         m_panel2D.SetEngine(&m_engine);
         m_panel3D.Create(nullptr);
@@ -82,6 +85,7 @@ protected:
         m_pBar->DestroyWindow();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_panel3D.DestroyWindow();
+        g_pSettings = nullptr;
     }
 
     CPictureModel& Picture() { return m_engine.GetPicture(); }
@@ -134,6 +138,8 @@ protected:
         }
     }
 
+    CTemporaryWorkingFolder m_workingFolder;
+    CAppSettings m_settings;
     CCaptureEngine m_engine;
     CPressable2D m_panel2D;
     CDialog3D m_panel3D;
